@@ -77,7 +77,7 @@ constexpr ButtonInfo kMainButtons[] = {
 class Application::Handler : public platform::WindowHandler {
  public:
   std::function<void(platform::Surface&)> paint;
-  std::function<void(int, int)> command;
+  std::function<void(int, platform::ControlEvent)> command;
   std::function<void()> destroy;
   std::function<std::vector<platform::MenuItem>()> menu;
   std::function<void(int)> menuCommand;
@@ -85,8 +85,8 @@ class Application::Handler : public platform::WindowHandler {
   void onPaint(platform::Surface& surface) override {
     if (paint) paint(surface);
   }
-  void onCommand(int id, int notification) override {
-    if (command) command(id, notification);
+  void onControl(int id, platform::ControlEvent event) override {
+    if (command) command(id, event);
   }
   void onDestroy() override {
     if (destroy) destroy();
@@ -141,15 +141,17 @@ bool Application::createWindows() {
       controller_->requestStatusRedraw();
     }
   };
-  mainHandler.command = [this](int id, int code) { onMainCommand(id, code); };
+  mainHandler.command = [this](int id, platform::ControlEvent event) { onMainCommand(id, event); };
   mainHandler.destroy = [this] { onMainDestroyed(); };
   mainHandler.menu = [this] { return mainMenu(); };
   mainHandler.menuCommand = [this](int id) { onMainMenu(id); };
   optionsHandler.paint = [](platform::Surface& surface) { drawOptionLabels(surface); };
-  optionsHandler.command = [this](int id, int) { onOptionsCommand(id); };
+  optionsHandler.command = [this](int id, platform::ControlEvent) { onOptionsCommand(id); };
   playerHandler.paint = [this](platform::Surface&) { drawPlayerDetails(); };
   graphHandler.paint = [this](platform::Surface&) { drawGraphNow(); };
-  graphHandler.command = [this](int id, int code) { onGraphCommand(id, code); };
+  graphHandler.command = [this](int id, platform::ControlEvent event) {
+    onGraphCommand(id, event);
+  };
   graphHandler.menu = [this] { return graphMenu(); };
   graphHandler.menuCommand = [this](int id) { onGraphMenu(id); };
   busyHandler.paint = [this](platform::Surface&) { tickBusy(); };
@@ -283,12 +285,11 @@ int Application::run() {
   return 0;
 }
 
-void Application::onMainCommand(int id, int notification) {
-  if (notification == 1) {
+void Application::onMainCommand(int id, platform::ControlEvent event) {
+  if (event == platform::ControlEvent::kSelectionChanged) {
     drawPlayerDetails();  // the user picked a row of the player list
     return;
   }
-  if (notification != 0) return;
   switch (id) {
     case kStartStopId:
       controller_->toggleRun();
@@ -325,14 +326,14 @@ void Application::onOptionsCommand(int id) {
   }
 }
 
-void Application::onGraphCommand(int id, int notification) {
-  if (notification == 1) {
+void Application::onGraphCommand(int id, platform::ControlEvent event) {
+  if (event == platform::ControlEvent::kSelectionChanged) {
     const int row = graphList_->selectedRow();
     if (row >= 0) graphType_ = graphList_->rowData(row);
     drawGraphNow();
     return;
   }
-  if (notification == 0 && id == kGraphOkId) {
+  if (id == kGraphOkId) {
     graph_->hide();
     drawPlayerDetails();
   }

@@ -102,9 +102,9 @@ class Application : public RunUi {
   bool createWindows();
   /// The parameters of the constants file (or those given instead) into the option fields.
   void loadConstants(const std::filesystem::path& path, bool givenInstead);
-  void onMainCommand(int id, int notification);
+  void onMainCommand(int id, platform::ControlEvent event);
   void onOptionsCommand(int id);
-  void onGraphCommand(int id, int notification);
+  void onGraphCommand(int id, platform::ControlEvent event);
   void onMainDestroyed();
   // The context menus and keys (application_menus.cpp).
   std::vector<platform::MenuItem> mainMenu() const;

@@ -135,6 +135,12 @@ struct MenuItem {
   bool checked = false;
 };
 
+/// What the user did to a control.
+enum class ControlEvent {
+  kClicked,           // a button or check box was clicked
+  kSelectionChanged,  // the user picked another row of a list box
+};
+
 /// What a window does with its events. Handlers run on the user-interface thread only.
 class WindowHandler {
  public:
@@ -142,11 +148,10 @@ class WindowHandler {
   /// The invalid part of the window has just been erased to black; `surface` is the
   /// window's own surface.
   virtual void onPaint(Surface& surface) { (void)surface; }
-  /// A control of the window: a button click (notification 0), or a list box whose
-  /// selection the user changed (notification 1).
-  virtual void onCommand(int id, int notification) {
+  /// The user did something to the control `id` of the window.
+  virtual void onControl(int id, ControlEvent event) {
     (void)id;
-    (void)notification;
+    (void)event;
   }
   /// The user closed the window (top-level windows with a close box only).
   virtual void onDestroy() {}
@@ -183,10 +188,10 @@ class Control {
   virtual std::string text() const = 0;
 };
 
-/// A push button; a click reaches the window's handler as notification 0.
+/// A push button; a click reaches the window's handler as ControlEvent::kClicked.
 class Button : public Control {};
 
-/// A check box that the user's click toggles; the click reaches the handler as notification 0.
+/// A check box that the user's click toggles; the click reaches the handler as kClicked.
 class CheckBox : public Control {
  public:
   virtual bool checked() const = 0;

@@ -123,7 +123,8 @@ QtButton::QtButton(std::string_view text, const Rect& rect, int id, QWidget* par
     : QtControl(new QPushButton(toQt(text), parent)) {
   button()->setGeometry(toQt(rect));
   button()->setAutoDefault(false);
-  QObject::connect(button(), &QPushButton::clicked, [sink, id] { sink(id, 0); });
+  QObject::connect(button(), &QPushButton::clicked,
+                   [sink, id] { sink(id, ControlEvent::kClicked); });
   button()->show();
 }
 
@@ -138,7 +139,7 @@ QtCheckBox::QtCheckBox(std::string_view text, const Rect& rect, int id, QWidget*
   QPalette palette = box()->palette();
   palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
   box()->setPalette(palette);
-  QObject::connect(box(), &QCheckBox::clicked, [sink, id] { sink(id, 0); });
+  QObject::connect(box(), &QCheckBox::clicked, [sink, id] { sink(id, ControlEvent::kClicked); });
   box()->show();
 }
 
@@ -177,7 +178,8 @@ QtListBox::QtListBox(const ListBoxSpec& desc, QWidget* parent, const CommandSink
   list()->setUniformItemSizes(true);
   if (!desc.tabStops.empty()) list()->setItemDelegate(new TabDelegate(list(), desc.tabStops));
   const int id = desc.id;
-  QObject::connect(list(), &QListWidget::itemSelectionChanged, [sink, id] { sink(id, 1); });
+  QObject::connect(list(), &QListWidget::itemSelectionChanged,
+                   [sink, id] { sink(id, ControlEvent::kSelectionChanged); });
   list()->show();
 }
 

@@ -14,8 +14,8 @@
 
 namespace kestravin::platform {
 
-/// Where a control reports what the user did: its id and the notification.
-using CommandSink = std::function<void(int id, int notification)>;
+/// Where a control reports what the user did: its id and the event.
+using CommandSink = std::function<void(int id, ControlEvent event)>;
 
 /// What every control does through its widget. The widget belongs to the window it sits in;
 /// once the window has deleted it, the control does nothing.
@@ -32,7 +32,7 @@ class QtControl : public Base {
   QPointer<QWidget> widget_;
 };
 
-/// A push button that reports its clicks as notification 0.
+/// A push button that reports its clicks.
 class QtButton : public QtControl<Button> {
  public:
   QtButton(std::string_view text, const Rect& rect, int id, QWidget* parent,
@@ -41,7 +41,7 @@ class QtButton : public QtControl<Button> {
   std::string text() const override;
 };
 
-/// A check box, blue text, that reports its clicks as notification 0.
+/// A check box, blue text, that reports its clicks.
 class QtCheckBox : public QtControl<CheckBox> {
  public:
   QtCheckBox(std::string_view text, const Rect& rect, int id, QWidget* parent,
@@ -61,7 +61,7 @@ class QtEditField : public QtControl<EditField> {
   void setText(std::string_view text) override;
 };
 
-/// A single-selection list that reports the user's selection changes as notification 1 and
+/// A single-selection list that reports the user's selection changes and
 /// draws tab-separated parts of its rows at the given tab stops.
 class QtListBox : public QtControl<ListBox> {
  public:

@@ -287,8 +287,8 @@ ListBox& QtWindow::addListBox(const ListBoxSpec& desc) {
 }
 
 CommandSink QtWindow::commandSink() {
-  return [this](int id, int notification) {
-    if (desc_.handler) desc_.handler->onCommand(id, notification);
+  return [this](int id, ControlEvent event) {
+    if (desc_.handler) desc_.handler->onControl(id, event);
   };
 }
 

@@ -39,7 +39,7 @@ WebButton::WebButton(WebWindow& window, std::string_view text, const Rect& rect,
     : WebControl(window, kButtonKind, text, rect, 0), text_(text), id_(id) {}
 
 void WebButton::pageClick() {
-  window_.command(id_, 0);
+  window_.command(id_, ControlEvent::kClicked);
 }
 
 WebCheckBox::WebCheckBox(WebWindow& window, std::string_view text, const Rect& rect, int id)
@@ -50,7 +50,7 @@ bool WebCheckBox::checked() const {
 }
 
 void WebCheckBox::pageClick() {
-  window_.command(id_, 0);
+  window_.command(id_, ControlEvent::kClicked);
 }
 
 WebEditField::WebEditField(WebWindow& window, const EditSpec& desc)
@@ -156,7 +156,7 @@ void WebListBox::pageSelect(int row) {
   if (chosen == selected_) return;
   selected_ = chosen;
   changed(chosen >= 0 ? Scroll::kToSelection : Scroll::kKeep);
-  window_.command(id_, 1);
+  window_.command(id_, ControlEvent::kSelectionChanged);
 }
 
 template class WebControl<Button>;

@@ -51,7 +51,7 @@ class WebControl : public Base, public PageControl {
   Rect geometry() const override { return rect_; }
 };
 
-/// A push button that reports its clicks as notification 0.
+/// A push button that reports its clicks.
 class WebButton : public WebControl<Button> {
  public:
   WebButton(WebWindow& window, std::string_view text, const Rect& rect, int id);
@@ -63,7 +63,7 @@ class WebButton : public WebControl<Button> {
   int id_;
 };
 
-/// A check box, blue text on black, that reports its clicks as notification 0.
+/// A check box, blue text on black, that reports its clicks.
 class WebCheckBox : public WebControl<CheckBox> {
  public:
   WebCheckBox(WebWindow& window, std::string_view text, const Rect& rect, int id);
@@ -91,8 +91,8 @@ class WebEditField : public WebControl<EditField> {
 };
 
 /// A single-selection list whose rows live here and are shown a screenful at a time, so that
-/// a million rows cost no more to show than ten. Reports the user's selection changes as
-/// notification 1 and shows tab-separated parts of its rows at the given tab stops.
+/// a million rows cost no more to show than ten. Reports the user's selection changes and
+/// shows tab-separated parts of its rows at the given tab stops.
 class WebListBox : public WebControl<ListBox> {
  public:
   static constexpr int kRowHeight = 18;  // as the desktop's list rows in its font

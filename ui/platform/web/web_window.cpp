@@ -80,8 +80,8 @@ Rect WebWindow::clientRect() const {
   return {desc_.rect.x + client.x, desc_.rect.y + client.y, client.w, client.h};
 }
 
-void WebWindow::command(int id, int notification) {
-  if (desc_.handler) desc_.handler->onCommand(id, notification);
+void WebWindow::command(int id, ControlEvent event) {
+  if (desc_.handler) desc_.handler->onControl(id, event);
 }
 
 std::vector<MenuItem> WebWindow::menuItems() const {

@@ -42,7 +42,7 @@ class WebWindow : public Window {
   bool isTopLevel() const { return desc_.kind != WindowKind::kChild; }
   WebPlatform& platform() const { return platform_; }
   /// Passes a control's report to the window's handler.
-  void command(int id, int notification);
+  void command(int id, ControlEvent event);
   /// The entries of the window's context menu as its handler gives them now.
   std::vector<MenuItem> menuItems() const;
   /// Opens the context menu at a point of the page: the window's own, or when it has none

@@ -1,6 +1,7 @@
 #include "ui/platform/win32/win32_window.h"
 
 #include <map>
+#include <optional>
 
 #include "ui/platform/win32/win32_controls.h"
 
@@ -12,6 +13,19 @@ namespace {
 std::map<HWND, Win32Window*>& windowsWithKeys() {
   static std::map<HWND, Win32Window*> windows;
   return windows;
+}
+
+// What a control's WM_COMMAND notification means to the program: a button's click or a list
+// box's selection change; the other notifications (focus, an edit field's changes) are none.
+std::optional<ControlEvent> controlEvent(WPARAM wparam, LPARAM lparam) {
+  char name[16] = {};
+  if (lparam == 0 || GetClassNameA(reinterpret_cast<HWND>(lparam), name, sizeof name) == 0)
+    return std::nullopt;
+  const WORD code = HIWORD(wparam);
+  if (lstrcmpiA(name, "Button") == 0 && code == BN_CLICKED) return ControlEvent::kClicked;
+  if (lstrcmpiA(name, "ListBox") == 0 && code == LBN_SELCHANGE)
+    return ControlEvent::kSelectionChanged;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -68,7 +82,8 @@ LRESULT Win32Window::handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       return 0;
     }
     case WM_COMMAND:
-      if (handler_) handler_->onCommand(LOWORD(wparam), HIWORD(wparam));
+      if (const std::optional<ControlEvent> event = controlEvent(wparam, lparam); handler_ && event)
+        handler_->onControl(LOWORD(wparam), *event);
       break;
     case WM_DESTROY:
       if (kind_ == WindowKind::kMain && handler_) handler_->onDestroy();
