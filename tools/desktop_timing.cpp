@@ -21,7 +21,7 @@
 #include "ui/application.h"
 #include "ui/platform/testing.h"
 #include "ui/testing/application_probe.h"
-#include "ui/window_menus.h"
+#include "ui/main_window.h"
 #ifdef _WIN32
 #include "ui/platform/win32/win32_platform.h"
 #else

@@ -1,26 +1,13 @@
 #include "ui/application.h"
 
-#include <functional>
-
-#include "config/constants_file.h"
-#include "config/option_fields.h"
-#include "control/end_messages.h"
 #include "ui/graph_window.h"
-#include "ui/player_view.h"
-#include "ui/window_menus.h"
+#include "ui/main_window.h"
+#include "ui/options_window.h"
+#include "ui/player_panel.h"
 
 namespace kestravin::ui {
 
 namespace {
-
-using platform::Rect;
-using platform::WindowKind;
-
-constexpr std::string_view kMainClass = "MAINCLASS";
-constexpr std::string_view kOptionsClass = "OPTCLASS";
-constexpr std::string_view kPlayerClass = "PLAYERCLASS";
-constexpr std::string_view kGraphClass = "GRAPHCLASS";
-constexpr std::string_view kStatusClass = "STATUSCLASS";
 
 struct ClassInfo {
   std::string_view name;
@@ -36,83 +23,31 @@ constexpr ClassInfo kClasses[] = {
     {kStatusClass, "Error registering option window class!"},
 };
 
-constexpr std::string_view kClampedNote = "The nearest valid values are used instead.";
-constexpr std::string_view kReportLimitCaption = "Kestravin";
-
-std::string joinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& line : lines) {
-    if (!text.empty()) text += '\n';
-    text += line;
-  }
-  return text;
-}
-
-std::vector<std::string> problemLines(const std::vector<ParamProblem>& problems) {
-  std::vector<std::string> lines;
-  for (const auto& problem : problems) lines.push_back(problem.text);
-  return lines;
-}
-
 constexpr std::string_view kNoWindowsMessage =
     "Kestravin cannot start: its windows could not be created.";
+constexpr std::string_view kReportLimitCaption = "Kestravin";
 
 const platform::FontSpec kUiFont{"Arial", 17};
 
-struct ButtonInfo {
-  std::string_view text;
-  Rect rect;
-  int id;
-};
-
-constexpr ButtonInfo kMainButtons[] = {
-    {"Start/Stop", {5, 130, 100, 25}, kStartStopId}, {"Reset", {110, 130, 100, 25}, kResetId},
-    {"Options", {350, 130, 100, 25}, kOptionsId},    {"Step", {5, 160, 100, 25}, kStepId},
-    {"Graphs", {350, 160, 100, 25}, kGraphsId},
-};
-
 }  // namespace
 
-// Routes one window's events to the application.
-class Application::Handler : public platform::WindowHandler {
- public:
-  std::function<void(platform::Surface&)> paint;
-  std::function<void(int, platform::ControlEvent)> command;
-  std::function<void()> destroy;
-  std::function<std::vector<platform::MenuItem>()> menu;
-  std::function<void(int)> menuCommand;
-
-  void onPaint(platform::Surface& surface) override {
-    if (paint) paint(surface);
-  }
-  void onControl(int id, platform::ControlEvent event) override {
-    if (command) command(id, event);
-  }
-  void onDestroy() override {
-    if (destroy) destroy();
-  }
-  std::vector<platform::MenuItem> contextMenu() override {
-    return menu ? menu() : std::vector<platform::MenuItem>{};
-  }
-  void onMenuCommand(int id) override {
-    if (menuCommand) menuCommand(id);
-  }
-};
-
 Application::Application(platform::Platform& platform, Options options)
-    : platform_(platform),
-      settings_(std::move(options)),
-      report_(settings_.reportFolder),
-      graphType_(kInitialGraphType),
-      statusThrottle_(kFastDrawingsPerSecond),
-      busyThrottle_(kFastDrawingsPerSecond) {
+    : platform_(platform), settings_(std::move(options)), report_(settings_.reportFolder) {
   controller_ = std::make_unique<RunController>(*this, report_, settings_.seedSource);
-  for (auto& handler : handlers_) handler = std::make_unique<Handler>();
+  main_ = std::make_unique<MainWindow>(static_cast<Shell&>(*this));
+  options_ = std::make_unique<OptionsWindow>(static_cast<Shell&>(*this));
+  graph_ = std::make_unique<GraphWindow>(static_cast<Shell&>(*this));
 }
 
 Application::~Application() {
+  // Whoever watched the drawings may be gone already.
+  watchers_.clear();
   // A program torn down without its main window being closed still completes its report.
   if (!released_) controller_->shutdown();
+}
+
+std::vector<Room*> Application::rooms() const {
+  return {players_.get(), options_.get(), graph_.get()};
 }
 
 bool Application::registerClasses() {
@@ -127,88 +62,12 @@ bool Application::registerClasses() {
 }
 
 bool Application::createWindows() {
-  Handler& mainHandler = *handlers_[0];
-  Handler& optionsHandler = *handlers_[1];
-  Handler& playerHandler = *handlers_[2];
-  Handler& graphHandler = *handlers_[3];
-  Handler& busyHandler = *handlers_[4];
-
-  mainHandler.paint = [this](platform::Surface&) {
-    // While a message box is up the idle step does not run: the panel is drawn at once.
-    if (inMessage_) {
-      paintStatusPanel();
-    } else {
-      controller_->requestStatusRedraw();
-    }
-  };
-  mainHandler.command = [this](int id, platform::ControlEvent event) { onMainCommand(id, event); };
-  mainHandler.destroy = [this] { onMainDestroyed(); };
-  mainHandler.menu = [this] { return mainMenu(); };
-  mainHandler.menuCommand = [this](int id) { onMainMenu(id); };
-  optionsHandler.paint = [](platform::Surface& surface) { drawOptionLabels(surface); };
-  optionsHandler.command = [this](int id, platform::ControlEvent) { onOptionsCommand(id); };
-  playerHandler.paint = [this](platform::Surface&) { drawPlayerDetails(); };
-  graphHandler.paint = [this](platform::Surface&) { drawGraphNow(); };
-  graphHandler.command = [this](int id, platform::ControlEvent event) {
-    onGraphCommand(id, event);
-  };
-  graphHandler.menu = [this] { return graphMenu(); };
-  graphHandler.menuCommand = [this](int id) { onGraphMenu(id); };
-  busyHandler.paint = [this](platform::Surface&) { tickBusy(); };
-
-  const auto make = [this](std::string_view cls, std::string_view title, WindowKind kind, Rect rect,
-                           platform::Window* parent, Handler& handler,
-                           std::vector<platform::KeyBinding> keys = {}) {
-    return platform_.createWindow(
-        {std::string(cls), std::string(title), kind, rect, parent, &handler, std::move(keys)});
-  };
-
-  main_ = make(kMainClass, "Kestravin", WindowKind::kMain, {0, 0, 500, 525}, nullptr, mainHandler,
-               mainWindowKeys());
-  if (!main_) return false;
-  for (std::size_t k = 0; k < std::size(kMainButtons); ++k) {
-    const ButtonInfo& b = kMainButtons[k];
-    mainButtons_[k] = {b.id, &main_->addButton(b.text, b.rect, b.id)};
+  if (!main_->create()) return false;
+  players_ = std::make_unique<PlayerPanel>(static_cast<Shell&>(*this), main_->window());
+  for (Room* room : rooms()) {
+    if (!room->create()) return false;
   }
-  playerList_ =
-      &main_->addListBox({{5, 220, 400, 100}, kPlayerListId, {kFitColumn, kChromoColumn}});
-
-  options_ = make(kOptionsClass, "Options", WindowKind::kCaptionOnly, {100, 100, 400, 250}, nullptr,
-                  optionsHandler);
-  if (!options_) return false;
-  optionControls_ = std::make_unique<OptionControls>(*options_);
-
-  playerPanel_ =
-      make(kPlayerClass, "", WindowKind::kChild, {5, 330, 400, 150}, main_.get(), playerHandler);
-  graph_ = make(kGraphClass, "Genetic Graphs", WindowKind::kCaptionOnly, {50, 50, 450, 450},
-                nullptr, graphHandler, graphWindowKeys());
-  if (!playerPanel_ || !graph_) return false;
-  graphOk_ = &graph_->addButton("Ok", {5, 350, 75, 25}, kGraphOkId);
-  graphList_ = &graph_->addListBox({{85, 350, 300, 50}, 0, {}});
-  busy_ = make(kStatusClass, "", WindowKind::kChild, {350, 190, 170, 17}, main_.get(), busyHandler);
-  return busy_ != nullptr;
-}
-
-void Application::loadConstants(const std::filesystem::path& path, bool givenInstead) {
-  if (givenInstead && startParams_) {
-    writeOptionFields(paramsToFields(*startParams_));
-  } else {
-    const ConstantsReading constants = readConstants(path);
-    if (!constants.opened) {
-      platform_.messageBox(std::string(kConstantsMissingMessage), std::string(kErrorCaption));
-    } else if (!constants.problems.empty()) {
-      platform_.messageBox(joinLines(constants.problems), std::string(kErrorCaption));
-    }
-    writeOptionFields(paramsToFields(constants.params));
-  }
-  // Values a run cannot use are shown, and replaced by the nearest valid ones, once.
-  const FieldReading reading = readFields(optionControls_->read());
-  if (!reading.problems.empty()) {
-    writeOptionFields(paramsToFields(clampParams(reading.params)));
-    platform_.messageBox(
-        joinLines(problemLines(reading.problems)) + "\n" + std::string(kClampedNote),
-        std::string(kErrorCaption));
-  }
+  return true;
 }
 
 bool Application::start() {
@@ -219,62 +78,37 @@ bool Application::start() {
     return false;
   }
 
-  statusBuffer_ = platform_.createBuffer({kStatusArea.w, kStatusArea.h});
-  playerBuffer_ = platform_.createBuffer({kPlayerArea.w, kPlayerArea.h});
-  graphBuffer_ = platform_.createBuffer(kGraphBufferSize);
-  busyBuffer_ = platform_.createBuffer({kBusyArea.w, kBusyArea.h});
-
-  loadConstants(settings_.constantsFile, true);
+  options_->load(settings_.constantsFile, startParams_);
   controller_->prepareFirstRun();
 
   uiFont_ = platform_.createFont(kUiFont);
-  main_->surface().selectFont(uiFont_.get());
-  statusBuffer_->selectFont(uiFont_.get());
-  options_->surface().selectFont(uiFont_.get());
-  playerBuffer_->selectFont(uiFont_.get());
-  graphBuffer_->selectFont(uiFont_.get());
-  busyBuffer_->selectFont(uiFont_.get());
-
-  playerList_->setFont(*uiFont_);
-  for (const MainButton& b : mainButtons_) b.button->setFont(*uiFont_);
-  optionControls_->setFont(*uiFont_);
-  graphOk_->setFont(*uiFont_);
-  graphList_->setFont(*uiFont_);
-
-  statusBuffer_->fillBlack(kStatusArea);
-  playerBuffer_->fillBlack(kPlayerArea);
-  graphBuffer_->fillBlack(kGraphArea);
+  main_->setFont(*uiFont_);
+  for (Room* room : rooms()) room->setFont(*uiFont_);
 
   drawStatusPanel();
   tickBusy();
   refreshPlayerList();
 
-  main_->invalidate(kStatusArea);
-  main_->show();
-
-  for (int k = 0; k < kGraphCount; ++k) {
-    graphList_->addRow(graphRowText(k));
-    graphList_->setRowData(k, k);
-  }
-  graphList_->selectRow(graphType_);
+  main_->window().invalidate(kStatusArea);
+  main_->window().show();
   // A termination signal or Ctrl+C ends the program as closing the main window does.
-  platform_.closeOnTermination(*main_);
+  platform_.closeOnTermination(main_->window());
   return true;
 }
 
 bool Application::loopPass() {
   // With nothing to simulate, announce or redraw, wait for the next event instead of
   // polling; while a run advances, never wait.
-  const bool quit = platform_.processEvents(!controller_->hasPendingWork() && !statusSkipped_);
+  const bool quit =
+      platform_.processEvents(!controller_->hasPendingWork() && !main_->drawingOwed());
   controller_->idleStep();
-  // A run that Fast left undrawn shows its last year once it stops.
-  if (statusSkipped_ && !advancing()) paintStatusPanel();
+  if (!released_) main_->afterPass();
   return quit;
 }
 
 void Application::openConstants(const std::filesystem::path& path) {
   if (released_) return;
-  loadConstants(path, false);
+  options_->load(path, std::nullopt);
   controller_->requestReset();
 }
 
@@ -285,101 +119,23 @@ int Application::run() {
   return 0;
 }
 
-void Application::onMainCommand(int id, platform::ControlEvent event) {
-  if (event == platform::ControlEvent::kSelectionChanged) {
-    drawPlayerDetails();  // the user picked a row of the player list
-    return;
-  }
-  switch (id) {
-    case kStartStopId:
-      controller_->toggleRun();
-      break;
-    case kResetId:
-      controller_->requestReset();
-      break;
-    case kOptionsId:
-      drawPlayerDetails();
-      options_->show();
-      options_->activate();
-      break;
-    case kGraphsId:
-      drawPlayerDetails();
-      graph_->show();
-      drawGraphNow();
-      break;
-    case kStepId:
-      controller_->requestStep();
-      break;
-    default:
-      break;
-  }
+void Application::setFast(bool fast) {
+  main_->setFast(fast);
 }
 
-void Application::onOptionsCommand(int id) {
-  if (id == kOkId) {
-    controller_->applyOptions();
-  } else if (id == kCancelId) {
-    options_->hide();
-    if (const Simulation* run = controller_->run())
-      writeOptionFields(paramsToFields(run->params()));
-    drawPlayerDetails();
-  }
+bool Application::fast() const {
+  return main_->fast();
 }
 
-void Application::onGraphCommand(int id, platform::ControlEvent event) {
-  if (event == platform::ControlEvent::kSelectionChanged) {
-    const int row = graphList_->selectedRow();
-    if (row >= 0) graphType_ = graphList_->rowData(row);
-    drawGraphNow();
-    return;
-  }
-  if (id == kGraphOkId) {
-    graph_->hide();
-    drawPlayerDetails();
-  }
-}
-
-void Application::onMainDestroyed() {
+void Application::shutdown() {
   if (released_) return;
   controller_->shutdown();
-  // The font goes out of every surface before it is deleted, in the order of start-up's
-  // reverse: the buffers, the options window, the main window.
-  const std::array<platform::Surface*, 6> surfaces = {statusBuffer_.get(), playerBuffer_.get(),
-                                                      busyBuffer_.get(),   &options_->surface(),
-                                                      graphBuffer_.get(),  &main_->surface()};
-  for (platform::Surface* surface : surfaces) surface->selectFont(nullptr);
+  // The font goes out of every surface before it is deleted.
+  for (Room* room : rooms()) room->release();
+  main_->release();
   uiFont_.reset();
-  statusBuffer_.reset();
-  playerBuffer_.reset();
-  graphBuffer_.reset();
-  busyBuffer_.reset();
   released_ = true;
   platform_.postQuit();
-}
-
-bool Application::advancing() const {
-  return controller_->run() && !controller_->paused();
-}
-
-void Application::drawStatusPanel() {
-  if (fast_ && advancing() && !statusThrottle_.due(DrawThrottle::Clock::now())) {
-    statusSkipped_ = true;
-    return;
-  }
-  paintStatusPanel();
-}
-
-void Application::paintStatusPanel() {
-  statusSkipped_ = false;
-  if (released_) return;
-  ++statusDrawings_;
-  const bool finished = controller_->finished();
-  if (finished) refreshPlayerList();  // a finished run shows its final players
-  const Simulation* run = controller_->run();
-  const RunEnd end = finished && run ? run->end() : RunEnd::kNone;
-  ui::drawStatusPanel(*statusBuffer_, main_->surface(), shownTeam(),
-                      run ? run->params().startYear : 0, end);
-  main_->copyFrom(*statusBuffer_, kStatusArea, {0, 0});
 }
 
 const Team& Application::shownTeam() const {
@@ -388,55 +144,84 @@ const Team& Application::shownTeam() const {
   return run ? run->team() : kNoTeam;
 }
 
+const History& Application::shownHistory() const {
+  static const History kNoHistory;
+  const Simulation* run = controller_->run();
+  return run ? run->history() : kNoHistory;
+}
+
+void Application::drawn(Drawing what) {
+  if (what == Drawing::kStatusPanel) {
+    for (Room* room : rooms()) room->onStatusDrawn();
+  }
+  for (const auto& watcher : watchers_) watcher(what);
+}
+
+void Application::openOptions() {
+  drawPlayerDetails();
+  options_->open();
+}
+
+void Application::openGraphs() {
+  drawPlayerDetails();
+  graph_->open();
+}
+
+std::vector<platform::MenuItem> Application::mainMenuExtras() const {
+  std::vector<platform::MenuItem> entries;
+  for (const Room* room : rooms()) {
+    for (platform::MenuItem& item : room->mainMenuEntries()) entries.push_back(std::move(item));
+  }
+  return entries;
+}
+
+std::vector<platform::KeyBinding> Application::mainKeyExtras() const {
+  // Asked before the other rooms exist: the rooms that add keys are made before the main window.
+  std::vector<platform::KeyBinding> keys;
+  for (const Room* room : rooms()) {
+    if (!room) continue;
+    for (const platform::KeyBinding& key : room->mainKeys()) keys.push_back(key);
+  }
+  return keys;
+}
+
+void Application::onMainMenuExtra(int id) {
+  for (Room* room : rooms()) {
+    for (const platform::MenuItem& item : room->mainMenuEntries()) {
+      if (item.id == id) return room->onMainMenu(id);
+    }
+    for (const platform::KeyBinding& key : room->mainKeys()) {
+      if (key.id == id) return room->onMainMenu(id);
+    }
+  }
+}
+
+void Application::drawStatusPanel() {
+  main_->drawStatusPanel();
+}
+
 void Application::tickBusy() {
-  if (released_) return;
-  // Fast spares the indicator too; it moves on only when drawn.
-  if (fast_ && advancing() && !busyThrottle_.due(DrawThrottle::Clock::now())) return;
-  ++busyDrawings_;
-  advanceBusy(busyState_);
-  drawBusy(*busyBuffer_, busyState_);
-  busy_->copyFrom(*busyBuffer_, kBusyArea, {0, 0});
+  main_->tickBusy();
 }
 
 void Application::resetBusy() {
-  ui::resetBusy(busyState_);
+  main_->resetBusy();
 }
 
 void Application::refreshPlayerList() {
-  if (released_) return;
-  ui::refreshPlayerList(*playerList_, shownTeam());
+  players_->refreshList();
 }
 
 void Application::clearPlayerList() {
-  if (released_) return;
-  playerList_->clear();
+  players_->clearList();
 }
 
 void Application::drawPlayerDetails() {
-  if (released_) return;
-  ui::drawPlayerDetails(*playerBuffer_, shownTeam(), selectedPlayerId(*playerList_));
-  playerPanel_->copyFrom(*playerBuffer_, kPlayerArea, {0, 0});
-}
-
-void Application::drawGraphNow() {
-  if (released_) return;
-  static const History kNoHistory;
-  const Simulation* run = controller_->run();
-  drawGraph(*graphBuffer_, shownTeam(), run ? run->history() : kNoHistory, graphType_);
-  graph_->copyFrom(*graphBuffer_, kGraphArea, kGraphShownAt);
+  players_->drawDetails();
 }
 
 std::optional<RunSetup> Application::readOptionFields() {
-  const FieldReading reading = readFields(optionControls_->read());
-  if (!reading.problems.empty()) {
-    showMessage(joinLines(problemLines(reading.problems)));
-    return std::nullopt;
-  }
-  return RunSetup{reading.params, optionControls_->outputToFile()};
-}
-
-void Application::writeOptionFields(const OptionFields& fields) {
-  optionControls_->write(fields);
+  return options_->readFields();
 }
 
 void Application::hideOptionsWindow() {
@@ -444,22 +229,20 @@ void Application::hideOptionsWindow() {
 }
 
 void Application::repaintStatusArea() {
-  if (released_) return;
-  main_->invalidate(kStatusArea);
-  main_->paintNow();
+  main_->repaintStatusArea();
 }
 
 void Application::showMessage(const std::string& text) {
-  // The panel stands complete behind the box, and is drawn again if the box uncovers it.
-  if (!released_ && main_->visible()) paintStatusPanel();
-  inMessage_ = true;
-  platform_.messageBox(text, std::string(kErrorCaption));
-  inMessage_ = false;
+  main_->showError(text);
+}
+
+void Application::showError(const std::string& text) {
+  main_->showError(text);
 }
 
 void Application::yieldProcessor() {
   // Fast spares the five zero-time sleeps of a year too: they cost more than the year.
-  if (fast_) return;
+  if (main_->fast()) return;
   platform_.yield();
 }
 

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ui/text_format.h"
+
 namespace kestravin::ui {
 
 namespace {
@@ -53,6 +55,21 @@ bool writeFileWhole(const std::string& path, std::string_view bytes, std::string
     return false;
   }
   return true;
+}
+
+void saveThroughDialog(platform::Platform& platform, platform::Window& owner,
+                       const platform::SaveDialogSpec& request,
+                       const std::function<std::string()>& make) {
+  platform::SaveDialogSpec asked = request;
+  asked.owner = &owner;
+  const std::optional<std::string> path = platform.askSaveFileName(asked);
+  if (!path || path->empty()) return;
+  std::string error;
+  if (writeFileWhole(*path, make(), error)) {
+    platform.fileSaved(*path);
+  } else {
+    platform.messageBox(error, std::string(kErrorCaption));
+  }
 }
 
 }  // namespace kestravin::ui

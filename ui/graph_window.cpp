@@ -1,103 +1,101 @@
 #include "ui/graph_window.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
-#include "engine/fp_precision.h"
-#include "ui/text_format.h"
+#include "report/history_csv.h"
+#include "ui/file_output.h"
+#include "ui/png_image.h"
 
 namespace kestravin::ui {
 
 namespace {
 
-struct GraphInfo {
-  std::string_view rowText;
-  std::string_view title;
-  std::int32_t TeamStats::*scale;  // nullptr for Average Fitness, scaled by bestAvgFitness
-};
-
-constexpr GraphInfo kGraphs[kGraphCount] = {
-    {"Graph Max. Fitness", "Maximum Fitness", &TeamStats::bestMaxFitness},
-    {"Graph Min. Fitness", "Minimum Fitness", &TeamStats::bestMaxFitness},
-    {"Graph Total Population", "Total Population", &TeamStats::highestPop},
-    {"Graph Births", "Births", &TeamStats::maxBirths},
-    {"Graph Deaths", "Deaths", &TeamStats::maxDeaths},
-    {"Graph Age Deaths", "Age Deaths", &TeamStats::maxAgeDeaths},
-    {"Graph Fitness Deaths", "Fitness Deaths", &TeamStats::maxFitDeaths},
-    {"Graph Avg. Fitness", "Average Fitness", nullptr},
-};
-
-constexpr int kLeft = 45;
-constexpr int kTop = 25;
-constexpr int kWidth = 350;
-constexpr int kHeight = 300;
-constexpr int kAxisY = kTop + kHeight;    // 325
-constexpr int kAxisEnd = kLeft + kWidth;  // 395
-
-// A real that becomes an integer is truncated toward zero; an undefined or infinite one
-// (a division by zero) becomes 0.
-std::int32_t truncate(double value) {
-  if (!std::isfinite(value) || value >= 2147483648.0 || value <= -2147483649.0) return 0;
-  return static_cast<std::int32_t>(value);
-}
-
-int clampType(int graphType) {
-  return graphType < 0 || graphType >= kGraphCount ? 0 : graphType;
-}
+constexpr platform::Rect kWindowRect{50, 50, 450, 450};
+constexpr platform::Rect kOkRect{5, 350, 75, 25};
+constexpr platform::Rect kListRect{85, 350, 300, 50};
 
 }  // namespace
 
-std::string_view graphRowText(int graphType) {
-  return kGraphs[clampType(graphType)].rowText;
+GraphWindow::GraphWindow(Shell& shell) : shell_(shell) {}
+
+GraphWindow::~GraphWindow() = default;
+
+bool GraphWindow::create() {
+  // Ctrl+S saves the picture, Ctrl+Shift+S the data.
+  std::vector<platform::KeyBinding> keys = {{'S', true, false, kSavePictureId},
+                                            {'S', true, true, kSaveDataId}};
+  window_ = shell_.platform().createWindow({std::string(kGraphClass), "Genetic Graphs",
+                                            platform::WindowKind::kCaptionOnly, kWindowRect,
+                                            nullptr, this, std::move(keys)});
+  if (!window_) return false;
+  ok_ = &window_->addButton("Ok", kOkRect, kGraphOkId);
+  list_ = &window_->addListBox({kListRect, 0, {}});
+  buffer_ = shell_.platform().createBuffer(kGraphBufferSize);
+  for (int k = 0; k < kGraphCount; ++k) {
+    list_->addRow(graphRowText(k));
+    list_->setRowData(k, k);
+  }
+  list_->selectRow(graphType_);
+  return true;
 }
 
-platform::Point graphPoint(std::int32_t index, std::int32_t value, std::int32_t count,
-                           std::int32_t maximum, std::int32_t width, std::int32_t height,
-                           std::int32_t left, std::int32_t top) {
-  const double xPart = static_cast<double>(index) / count * width;
-  const double yPart = static_cast<double>(value) / maximum * height;
-  return {left + truncate(xPart), top + height - truncate(yPart)};
+void GraphWindow::setFont(const platform::Font& font) {
+  buffer_->selectFont(&font);
+  ok_->setFont(font);
+  list_->setFont(font);
+  buffer_->fillBlack(kGraphArea);
 }
 
-void drawGraph(platform::Surface& buffer, const Team& team, const History& history, int graphType) {
-  const DoubleArithmetic doubles;  // the points are computed in doubles, on any unit
-  const int type = clampType(graphType);
-  const GraphInfo& graph = kGraphs[type];
-  const bool average = graph.scale == nullptr;
+void GraphWindow::release() {
+  buffer_->selectFont(nullptr);
+  buffer_.reset();
+}
 
-  buffer.setTextColor(platform::kBlue);
-  buffer.setPen(platform::kBlue);
-  buffer.fillBlack(kGraphArea);
-  for (int x = 80; x <= kAxisEnd; x += 35) {
-    buffer.moveTo({x, 323});
-    buffer.lineTo({x, 328});
+void GraphWindow::open() {
+  window_->show();
+  drawNow();
+}
+
+void GraphWindow::drawNow() {
+  if (shell_.released()) return;
+  drawGraph(*buffer_, shell_.shownTeam(), shell_.shownHistory(), graphType_);
+  window_->copyFrom(*buffer_, kGraphArea, kGraphShownAt);
+}
+
+void GraphWindow::onPaint(platform::Surface&) {
+  drawNow();
+}
+
+void GraphWindow::onControl(int id, platform::ControlEvent event) {
+  if (event == platform::ControlEvent::kSelectionChanged) {
+    const int row = list_->selectedRow();
+    if (row >= 0) graphType_ = list_->rowData(row);
+    drawNow();
+  } else if (id == kGraphOkId) {
+    window_->hide();
+    shell_.drawPlayerDetails();
   }
-  for (int y = 295; y >= kTop; y -= 30) {
-    buffer.moveTo({43, y});
-    buffer.lineTo({48, y});
-  }
-  buffer.moveTo({kLeft, kTop});
-  buffer.lineTo({kLeft, kAxisY});
-  buffer.moveTo({kLeft, kAxisY});
-  buffer.lineTo({kAxisEnd, kAxisY});
+}
 
-  buffer.setPen(kCurveColor);
-  const std::int32_t n = team.stats.year;
-  const std::int32_t scale =
-      average ? truncate(static_cast<double>(team.stats.bestAvgFitness)) : team.stats.*graph.scale;
-  buffer.drawText({45, 6}, graph.title);
-  buffer.drawText({384, 327}, std::to_string(n));
-  buffer.drawText({0, 17}, average ? fixed2(team.stats.bestAvgFitness) : std::to_string(scale));
+std::vector<platform::MenuItem> GraphWindow::contextMenu() {
+  return {
+      {"Save picture...", kSavePictureId, true, false, false},
+      {"Save data...", kSaveDataId, shell_.controller().run() != nullptr, false, false},
+  };
+}
 
-  // Only recorded years are read, whatever `year` says.
-  const std::int32_t points = std::min(n, history.size());
-  for (std::int32_t i = 0; i < points; ++i) {
-    const std::int32_t entry =
-        average ? truncate(static_cast<double>(history.avgFitness(i))) : history.intEntry(type, i);
-    const platform::Point p = graphPoint(i, entry, n, scale, kWidth, kHeight, kLeft, kTop);
-    if (i == 0) buffer.moveTo(p);
-    buffer.lineTo(p);
+void GraphWindow::onMenuCommand(int id) {
+  if (shell_.released()) return;
+  platform::Platform& platform = shell_.platform();
+  const Simulation* run = shell_.controller().run();
+  if (id == kSavePictureId) {
+    // Exactly the pixels of the part of the buffer the window shows.
+    saveThroughDialog(
+        platform, *window_, {"Save picture", "graph.png", "PNG picture", "png", nullptr}, [this] {
+          return encodePng({kGraphArea.w, kGraphArea.h}, buffer_->readPixels(kGraphArea));
+        });
+  } else if (id == kSaveDataId && run) {
+    // Years 0 to the current one, as the simulator's --csv writes them.
+    saveThroughDialog(platform, *window_, {"Save data", "history.csv", "CSV table", "csv", nullptr},
+                      [run] { return formatHistoryCsv(run->history(), run->stats().year); });
   }
 }
 

@@ -1,39 +1,50 @@
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string_view>
 
-#include "engine/history.h"
-#include "engine/team.h"
-#include "ui/platform/platform.h"
+#include "ui/graph_drawing.h"
+#include "ui/room.h"
 
 namespace kestravin::ui {
 
+inline constexpr std::string_view kGraphClass = "GRAPHCLASS";
 /// Control id of the graph window's Ok button.
 inline constexpr int kGraphOkId = 122;
+/// Ids of the graph window's context-menu entries and keys.
+inline constexpr int kSavePictureId = 210;
+inline constexpr int kSaveDataId = 211;
 
-/// The graph window's buffer, and the part of it a graph uses and shows at (5, 5).
-inline constexpr platform::Size kGraphBufferSize{460, 340};
-inline constexpr platform::Rect kGraphArea{0, 0, 440, 340};
-inline constexpr platform::Point kGraphShownAt{5, 5};
+/// The graph window: one of the eight graphs of the run, picked from its list, drawn on
+/// demand; its context menu and keys save the picture and the data.
+class GraphWindow : public Room, private platform::WindowHandler {
+ public:
+  explicit GraphWindow(Shell& shell);
+  ~GraphWindow() override;
 
-inline constexpr int kGraphCount = 8;
-/// The graph shown until the user picks another: Total Population.
-inline constexpr int kInitialGraphType = 2;
+  bool create() override;
+  void setFont(const platform::Font& font) override;
+  void release() override;
 
-inline constexpr platform::Rgb kCurveColor{98, 4, 178};
+  /// Shows the window and draws the graph.
+  void open();
+  /// Draws the selected graph and shows it.
+  void drawNow();
 
-/// The graph list's row text of graph k (0..7).
-std::string_view graphRowText(int graphType);
+ private:
+  friend class ApplicationProbe;
 
-/// Where entry `index` of `count` with `value` of `maximum` lies in a plot area of the given
-/// size and top-left corner. A maximum of 0 puts the point on the x-axis.
-platform::Point graphPoint(std::int32_t index, std::int32_t value, std::int32_t count,
-                           std::int32_t maximum, std::int32_t width, std::int32_t height,
-                           std::int32_t left, std::int32_t top);
+  void onPaint(platform::Surface& surface) override;
+  void onControl(int id, platform::ControlEvent event) override;
+  std::vector<platform::MenuItem> contextMenu() override;
+  void onMenuCommand(int id) override;
 
-/// Draws graph `graphType` (0..7) of the run into `buffer`: frame, ticks, title, the number
-/// of years, the scale and the curve of entries 0..year-1.
-void drawGraph(platform::Surface& buffer, const Team& team, const History& history, int graphType);
+  Shell& shell_;
+  std::unique_ptr<platform::Window> window_;
+  platform::Button* ok_ = nullptr;
+  platform::ListBox* list_ = nullptr;
+  std::unique_ptr<platform::Buffer> buffer_;
+  int graphType_ = kInitialGraphType;
+};
 
 }  // namespace kestravin::ui

@@ -1,6 +1,10 @@
 #include "ui/options_window.h"
 
+#include <string>
 #include <string_view>
+
+#include "config/constants_file.h"
+#include "ui/text_format.h"
 
 namespace kestravin::ui {
 
@@ -36,6 +40,15 @@ constexpr NumberField kNumberFields[kIntParamCount] = {
 // writeOptionFields fills them in yet another order; the fitness string comes after maxGen.
 constexpr int kFitStringSlot = -1;
 constexpr int kWriteOrder[] = {0, 1, 2, 3, 4, 6, 8, 5, 7, 9, 10, kFitStringSlot, 11, 12};
+
+constexpr std::string_view kClampedNote = "The nearest valid values are used instead.";
+constexpr platform::Rect kWindowRect{100, 100, 400, 250};
+
+std::vector<std::string> problemLines(const std::vector<ParamProblem>& problems) {
+  std::vector<std::string> lines;
+  for (const auto& problem : problems) lines.push_back(problem.text);
+  return lines;
+}
 
 constexpr int kFieldWidth = 55;
 constexpr int kFieldHeight = 17;
@@ -85,6 +98,83 @@ void OptionControls::setFont(const platform::Font& font) {
   ok_->setFont(font);
   cancel_->setFont(font);
   outputToFile_->setFont(font);
+}
+
+OptionsWindow::OptionsWindow(Shell& shell) : shell_(shell) {}
+
+OptionsWindow::~OptionsWindow() = default;
+
+bool OptionsWindow::create() {
+  window_ = shell_.platform().createWindow({std::string(kOptionsClass),
+                                            "Options",
+                                            platform::WindowKind::kCaptionOnly,
+                                            kWindowRect,
+                                            nullptr,
+                                            this,
+                                            {}});
+  if (!window_) return false;
+  controls_ = std::make_unique<OptionControls>(*window_);
+  return true;
+}
+
+void OptionsWindow::setFont(const platform::Font& font) {
+  window_->surface().selectFont(&font);
+  controls_->setFont(font);
+}
+
+void OptionsWindow::release() {
+  window_->surface().selectFont(nullptr);
+}
+
+void OptionsWindow::open() {
+  window_->show();
+  window_->activate();
+}
+
+void OptionsWindow::onPaint(platform::Surface& surface) {
+  drawOptionLabels(surface);
+}
+
+void OptionsWindow::onControl(int id, platform::ControlEvent) {
+  if (id == kOkId) {
+    shell_.controller().applyOptions();
+  } else if (id == kCancelId) {
+    window_->hide();
+    if (const Simulation* run = shell_.controller().run())
+      writeFields(paramsToFields(run->params()));
+    shell_.drawPlayerDetails();
+  }
+}
+
+void OptionsWindow::load(const std::filesystem::path& path, const std::optional<SimParams>& given) {
+  platform::Platform& platform = shell_.platform();
+  if (given) {
+    writeFields(paramsToFields(*given));
+  } else {
+    const ConstantsReading constants = readConstants(path);
+    if (!constants.opened) {
+      platform.messageBox(std::string(kConstantsMissingMessage), std::string(kErrorCaption));
+    } else if (!constants.problems.empty()) {
+      platform.messageBox(joinLines(constants.problems), std::string(kErrorCaption));
+    }
+    writeFields(paramsToFields(constants.params));
+  }
+  const FieldReading reading = ::kestravin::readFields(controls_->read());
+  if (!reading.problems.empty()) {
+    writeFields(paramsToFields(clampParams(reading.params)));
+    platform.messageBox(
+        joinLines(problemLines(reading.problems)) + "\n" + std::string(kClampedNote),
+        std::string(kErrorCaption));
+  }
+}
+
+std::optional<RunSetup> OptionsWindow::readFields() {
+  const FieldReading reading = ::kestravin::readFields(controls_->read());
+  if (!reading.problems.empty()) {
+    shell_.showError(joinLines(problemLines(reading.problems)));
+    return std::nullopt;
+  }
+  return RunSetup{reading.params, controls_->outputToFile()};
 }
 
 }  // namespace kestravin::ui

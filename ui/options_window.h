@@ -1,11 +1,19 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 #include "config/option_fields.h"
+#include "control/run_ui.h"
 #include "ui/platform/platform.h"
+#include "ui/room.h"
 
 namespace kestravin::ui {
+
+inline constexpr std::string_view kOptionsClass = "OPTCLASS";
 
 /// Control ids of the options window.
 inline constexpr int kOkId = 120;
@@ -43,6 +51,40 @@ class OptionControls {
   platform::EditField* fitString_;
   std::array<platform::EditField*, kIntParamCount> numbers_{};
   platform::CheckBox* outputToFile_;
+};
+
+/// The options window: the parameters, the fitness string and "Output to File" as the next
+/// reset will use them; Ok starts a new run from them, Cancel puts back the current run's.
+class OptionsWindow : public Room, private platform::WindowHandler {
+ public:
+  explicit OptionsWindow(Shell& shell);
+  ~OptionsWindow() override;
+
+  bool create() override;
+  void setFont(const platform::Font& font) override;
+  void release() override;
+
+  /// Shows the window in front.
+  void open();
+  void hide() { window_->hide(); }
+  /// Reads a constants file into the fields, telling the user of its problems; with `given`,
+  /// those parameters instead. Values a run cannot use are shown, and replaced by the nearest
+  /// valid ones.
+  void load(const std::filesystem::path& path, const std::optional<SimParams>& given);
+  /// The parameters in the fields and the state of "Output to File"; nullopt when the fields
+  /// cannot be used, after telling the user why.
+  std::optional<RunSetup> readFields();
+
+ private:
+  friend class ApplicationProbe;
+
+  void onPaint(platform::Surface& surface) override;
+  void onControl(int id, platform::ControlEvent event) override;
+  void writeFields(const OptionFields& fields) { controls_->write(fields); }
+
+  Shell& shell_;
+  std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<OptionControls> controls_;
 };
 
 }  // namespace kestravin::ui

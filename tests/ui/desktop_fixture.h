@@ -59,6 +59,7 @@ class CountingApp : public ui::Application, public ui::ApplicationProbe {
   CountingApp(platform::Platform& platform, Options options)
       : Application(platform, std::move(options)),
         ApplicationProbe(static_cast<Application&>(*this)) {}
+  using ApplicationProbe::controller;  // not the one the windows share
   int statusDrawings = 0;
   void drawStatusPanel() override {
     ++statusDrawings;

@@ -9,7 +9,7 @@
 #include "ui/desktop_fixture.h"
 #include "ui/graph_window.h"
 #include "ui/png_image.h"
-#include "ui/window_menus.h"
+
 
 namespace kestravin {
 namespace {

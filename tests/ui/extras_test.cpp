@@ -11,7 +11,7 @@
 #include "ui/desktop_fixture.h"
 #include "ui/draw_throttle.h"
 #include "ui/status_panel.h"
-#include "ui/window_menus.h"
+#include "ui/main_window.h"
 
 namespace kestravin {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/history.h"
 #include "engine/team.h"
 #include "support/recording_surface.h"
-#include "ui/graph_window.h"
+#include "ui/graph_drawing.h"
 
 namespace kestravin {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/random.h"
 #include "engine/team.h"
 #include "support/recording_surface.h"
-#include "ui/graph_window.h"
+#include "ui/graph_drawing.h"
 #include "ui/options_window.h"
 #include "ui/player_view.h"
 #include "ui/status_panel.h"

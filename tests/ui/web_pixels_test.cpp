@@ -7,7 +7,7 @@
 
 #include "config/parameters.h"
 #include "engine/simulation.h"
-#include "ui/graph_window.h"
+#include "ui/graph_drawing.h"
 #include "ui/options_window.h"
 #include "ui/platform/web/pixel_surface.h"
 #include "ui/player_view.h"

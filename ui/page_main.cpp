@@ -1,27 +1,19 @@
-// The desktop program: the windows of a run, on the Qt backend, or on Win32 on Windows; and
-// the same program as a web page.
+// The program as a web page: the shipped constants file is built in, reports go to the user as
+// downloads, and the address may fix the seed and the parameters (?seed=N&TeamSize=...).
 #include <cstdio>
 #include <string>
 
-#include "ui/application.h"
-#include "ui/command_line.h"
-#ifdef _WIN32
-#include "ui/platform/win32/win32_platform.h"
-#elif defined(__EMSCRIPTEN__)
-#include <vector>
-
 #include "config/constants_file.h"
+#include "ui/application.h"
 #include "ui/page_address.h"
 #include "ui/platform/web/web_platform.h"
-#else
-#include "ui/platform/qt/qt_platform.h"
-#endif
+#include "ui/text_format.h"
 
-#ifdef __EMSCRIPTEN__
 namespace {
 
 namespace web = kestravin::platform::web;
 using kestravin::ui::Application;
+using kestravin::ui::kErrorCaption;
 
 constexpr const char* kBuiltInConstants = "/consts.txt";
 constexpr std::string_view kTooLarge = " is too large for a constants file (more than 1 MB).";
@@ -57,17 +49,10 @@ class RunLink {
   std::string link_;
 };
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-  return text;
-}
-
 }  // namespace
 
-// The page: the shipped constants file is built in, and reports go to the user as downloads.
-// The address may fix the seed and the parameters (?seed=N&TeamSize=...). The page's own event
-// loop runs the program after main has returned, so everything here lives as long as the page.
+// The page's own event loop runs the program after main has returned, so everything here lives
+// as long as the page.
 int main() {
   static auto made = web::makeWebPlatform();
   static auto& page = static_cast<web::WebPlatform&>(*made.platform);
@@ -80,7 +65,7 @@ int main() {
   app.setReportLimit(address.reportLimit.value_or(kReportLimit));
   if (!app.start()) return 1;
   if (!address.problems.empty()) {
-    page.messageBox(joined(address.problems), std::string(kestravin::ui::kErrorCaption));
+    page.messageBox(kestravin::ui::joinLines(address.problems), std::string(kErrorCaption));
   }
 
   static RunLink link(page);
@@ -89,7 +74,7 @@ int main() {
                     [](const std::string&, const std::string&) { page.copyText(link.link()); });
   page.onPageAction("open-constants", [](const std::string& path, const std::string& name) {
     if (path.empty()) {
-      page.messageBox(name + std::string(kTooLarge), std::string(kestravin::ui::kErrorCaption));
+      page.messageBox(name + std::string(kTooLarge), std::string(kErrorCaption));
       return;
     }
     app.openConstants(path);
@@ -102,54 +87,3 @@ int main() {
   });
   return 0;
 }
-#else
-namespace {
-
-// Help, or what is wrong with the command line. A window program on Windows has no console to
-// print to: it shows a box there.
-void tell(kestravin::platform::Platform* platform, const std::string& text, bool error) {
-#ifdef _WIN32
-  if (platform) {
-    platform->messageBox(text, error ? std::string(kestravin::ui::kErrorCaption) : "Kestravin");
-    return;
-  }
-#else
-  (void)platform;
-#endif
-  std::fprintf(error ? stderr : stdout, "%s\n", text.c_str());
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::string usage(kestravin::ui::kDesktopUsage);
-#ifndef _WIN32
-  // Help needs no display.
-  if (kestravin::ui::parseDesktopArgs(argc, argv).help) {
-    tell(nullptr, usage, false);
-    return 0;
-  }
-  // The toolkit takes its own options (such as -platform) out of the command line first.
-  auto made = kestravin::platform::makeQtPlatform(argc, argv);
-#else
-  auto made = kestravin::platform::makeWin32Platform();
-#endif
-  if (!made.platform) {
-    std::fprintf(stderr, "kestravin: %s\n", made.error.c_str());
-    return 1;
-  }
-  const kestravin::ui::DesktopArgs args = kestravin::ui::parseDesktopArgs(argc, argv);
-  if (!args.error.empty()) {
-    tell(made.platform.get(), "kestravin: " + args.error + "\n" + usage, true);
-    return 2;
-  }
-  if (args.help) {
-    tell(made.platform.get(), usage, false);
-    return 0;
-  }
-  kestravin::ui::Application::Options options;
-  if (args.seed) options.seedSource = [seed = *args.seed] { return seed; };
-  kestravin::ui::Application app(*made.platform, std::move(options));
-  return app.run();
-}
-#endif
