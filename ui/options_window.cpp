@@ -29,12 +29,26 @@ struct NumberField {
   int id;
 };
 
+// Start Year and Max Pop carry the same control id: ids only route commands, and fields send
+// none, so the two never need telling apart; the fields are reached through their handles.
+constexpr int kStartYearAndMaxPopId = 134;
+
 // In the order of kIntParams: mutation, mutationDiv, teamSize, ageStart, ageDeath,
 // ageDeathDiv, fitDeath, fitDeathDiv, birthChance, birthChanceDiv, maxGen, startYear, maxPop.
 constexpr NumberField kNumberFields[kIntParamCount] = {
-    {125, 20, 136},  {185, 20, 135},  {125, 40, 139},  {125, 60, 132},  {125, 80, 131},
-    {185, 80, 141},  {125, 100, 133}, {185, 100, 140}, {125, 120, 137}, {185, 120, 142},
-    {125, 140, 138}, {125, 160, 134}, {125, 180, 134},
+    {125, 20, 136},
+    {185, 20, 135},
+    {125, 40, 139},
+    {125, 60, 132},
+    {125, 80, 131},
+    {185, 80, 141},
+    {125, 100, 133},
+    {185, 100, 140},
+    {125, 120, 137},
+    {185, 120, 142},
+    {125, 140, 138},
+    {125, 160, kStartYearAndMaxPopId},
+    {125, 180, kStartYearAndMaxPopId},
 };
 
 // writeOptionFields fills them in yet another order; the fitness string comes after maxGen.
