@@ -10,6 +10,8 @@ namespace kestravin {
 
 namespace {
 
+constexpr std::chrono::milliseconds kMakeUpAtMost{250};
+
 std::uint32_t clockSeed() {
   return static_cast<std::uint32_t>(std::time(nullptr));
 }
@@ -30,13 +32,39 @@ bool RunController::mayAdvance() const {
   return run_ && !paused_ && run_->end() == RunEnd::kNone;
 }
 
+bool RunController::yearDue() const {
+  return yearsPerSecond_ <= 0 || stepMode_ || Clock::now() >= nextDue_;
+}
+
 bool RunController::hasPendingWork() const {
   const bool ended = run_ && run_->end() != RunEnd::kNone;
-  return mayAdvance() || (!paused_ && reportOpen_) || (!finished_ && ended) || redrawStatus_;
+  return (mayAdvance() && yearDue()) || (!paused_ && reportOpen_) || (!finished_ && ended) ||
+         redrawStatus_;
+}
+
+void RunController::setPace(std::int32_t yearsPerSecond) {
+  yearsPerSecond_ = yearsPerSecond > 0 ? yearsPerSecond : 0;
+  nextDue_ = Clock::now();  // a new pace starts with a year at once
+}
+
+std::optional<RunController::Clock::time_point> RunController::nextYearDue() const {
+  if (!mayAdvance() || yearDue()) return std::nullopt;
+  return nextDue_;
 }
 
 void RunController::idleStep() {
-  if (mayAdvance()) {
+  if (mayAdvance() && !yearDue()) {
+    // A paced run waits for its year; nothing else is due either.
+  } else if (mayAdvance()) {
+    if (yearsPerSecond_ > 0 && !stepMode_) {
+      // Years fall due at fixed times, so that late years (a coarse system timer, a slow
+      // year) are made up by the next ones and the rate holds over a minute; a run left
+      // behind by more than a quarter of a second (a message box) starts afresh instead.
+      const Clock::duration period =
+          std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / yearsPerSecond_;
+      const Clock::time_point now = Clock::now();
+      nextDue_ = now - nextDue_ > kMakeUpAtMost ? now + period : nextDue_ + period;
+    }
     run_->advance([this] {
       ui_.tickBusy();
       ui_.yieldProcessor();
@@ -143,6 +171,7 @@ void RunController::toggleRun() {
   if (paused_) {
     ui_.clearPlayerList();  // the list stays empty while the run goes on
     paused_ = false;
+    nextDue_ = Clock::now();  // the first year comes at once
   } else {
     paused_ = true;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +19,7 @@ class ReportWriter;
 class RunController {
  public:
   using SeedSource = std::function<std::uint32_t()>;
+  using Clock = std::chrono::steady_clock;
 
   /// The seed source is called once per reset; by default the time of day in seconds.
   RunController(RunUi& ui, ReportWriter& report, SeedSource seedSource = {});
@@ -56,6 +58,14 @@ class RunController {
   /// to announce, a redraw); when not, a main loop may wait for the next event.
   bool hasPendingWork() const;
 
+  /// Paces a running run at `yearsPerSecond` years a second, each year simulated once its
+  /// time has come; 0 (the default) for one year per idleStep. A step is never paced.
+  void setPace(std::int32_t yearsPerSecond);
+  std::int32_t pace() const { return yearsPerSecond_; }
+  /// When the next year of a paced run is due, while it waits for it; a main loop waits for
+  /// events until then. nullopt when no year is waited for.
+  std::optional<Clock::time_point> nextYearDue() const;
+
   /// The current run; nullptr before the first reset and after shutdown.
   const Simulation* run() const { return run_ ? &*run_ : nullptr; }
   bool paused() const { return paused_; }
@@ -66,6 +76,8 @@ class RunController {
 
  private:
   bool mayAdvance() const;
+  /// Whether a paced run's next year has come (always, unpaced or stepping).
+  bool yearDue() const;
   bool resetFromFields(bool hideOptions, std::optional<std::uint32_t> seed);
   /// Starts a new run; what went wrong (a team that does not fit, a report that cannot be
   /// made), or "" when nothing did.
@@ -87,6 +99,8 @@ class RunController {
   std::uint64_t reportAllowed_ = 0;     // the size the open report may reach without asking
   std::optional<std::uint64_t> cutAt_;  // asking: the report's size before the last block
   bool resumeAfterAnswer_ = false;
+  std::int32_t yearsPerSecond_ = 0;
+  Clock::time_point nextDue_{};  // when a paced run's next year is due
 };
 
 }  // namespace kestravin

@@ -80,6 +80,7 @@ bool Application::start() {
 
   options_->load(settings_.constantsFile, startParams_);
   controller_->prepareFirstRun();
+  main_->setSpeed(settings_.speed);
 
   uiFont_ = platform_.createFont(kUiFont);
   main_->setFont(*uiFont_);
@@ -98,9 +99,10 @@ bool Application::start() {
 
 bool Application::loopPass() {
   // With nothing to simulate, announce or redraw, wait for the next event instead of
-  // polling; while a run advances, never wait.
-  const bool quit =
-      platform_.processEvents(!controller_->hasPendingWork() && !main_->drawingOwed());
+  // polling, and for a paced run's next year on a timer; while a run advances, never wait.
+  const bool wait = !controller_->hasPendingWork() && !main_->drawingOwed();
+  if (const auto due = controller_->nextYearDue(); wait && due) platform_.wakeAt(*due);
+  const bool quit = platform_.processEvents(wait);
   controller_->idleStep();
   if (!released_) main_->afterPass();
   return quit;
@@ -119,12 +121,12 @@ int Application::run() {
   return 0;
 }
 
-void Application::setFast(bool fast) {
-  main_->setFast(fast);
+void Application::setSpeed(Speed speed) {
+  main_->setSpeed(speed);
 }
 
-bool Application::fast() const {
-  return main_->fast();
+Speed Application::speed() const {
+  return main_->speed();
 }
 
 void Application::shutdown() {

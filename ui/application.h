@@ -10,6 +10,7 @@
 
 #include "control/run_controller.h"
 #include "control/run_ui.h"
+#include "control/speed.h"
 #include "report/report_writer.h"
 #include "ui/room.h"
 
@@ -29,6 +30,7 @@ class Application : public RunUi, private Shell {
     std::filesystem::path constantsFile = "consts.txt";
     std::filesystem::path reportFolder = ".";
     RunController::SeedSource seedSource;  // the time of day when empty
+    Speed speed = kPassSpeed;              // how fast a started run advances
   };
 
   Application(platform::Platform& platform, Options options);
@@ -60,10 +62,12 @@ class Application : public RunUi, private Shell {
   void watchDrawings(std::function<void(Drawing)> watcher) {
     watchers_.push_back(std::move(watcher));
   }
-  /// Fast: the status panel and busy indicator are drawn at most 30 times a second while a
-  /// run advances, instead of every year.
-  void setFast(bool fast);
-  bool fast() const;
+  /// How fast a started run advances (the main window's menu and keys change it too).
+  void setSpeed(Speed speed);
+  Speed speed() const;
+  /// Whether the speed is Fast: the status panel and busy indicator are drawn at most 30
+  /// times a second while a run advances, instead of every year.
+  bool fast() const { return speed().fast; }
   /// Reports ask the user before they grow past `bytes` (0: never), as in a web page, whose
   /// reports are kept in memory until they are complete.
   void setReportLimit(std::uint64_t bytes) { controller_->setReportLimit(bytes); }

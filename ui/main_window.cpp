@@ -42,7 +42,9 @@ MainWindow::MainWindow(Shell& shell)
 MainWindow::~MainWindow() = default;
 
 bool MainWindow::create() {
-  std::vector<platform::KeyBinding> keys = {{'F', false, false, kFastId}};
+  // F toggles Fast; - and + step down and up the speeds.
+  std::vector<platform::KeyBinding> keys = {
+      {'F', false, false, kFastId}, {'-', false, false, kSlowerId}, {'+', false, false, kFasterId}};
   for (const platform::KeyBinding& key : shell_.mainKeyExtras()) keys.push_back(key);
   main_ = shell_.platform().createWindow({std::string(kMainClass), "Kestravin", WindowKind::kMain,
                                           kMainRect, nullptr, this, std::move(keys)});
@@ -126,8 +128,15 @@ std::vector<platform::MenuItem> MainWindow::contextMenu() {
   std::vector<platform::MenuItem> menu = {
       {seedText, kCopySeedId, run != nullptr, false, false},
       {"Reset with this seed", kResetWithSeedId, run != nullptr, false, false},
-      {"Fast", kFastId, true, true, fast_},
+      {"Fast", kFastId, true, true, speed_.fast},
+      {"Slower", kSlowerId, !(speed_ == kSpeedLadder.front()), false, false},
+      {"Faster", kFasterId, !speed_.fast, false, false},
   };
+  for (std::size_t k = 0; k + 1 < kSpeedLadder.size(); ++k) {
+    const Speed s = kSpeedLadder[k];
+    menu.push_back(
+        {"Speed: " + speedName(s), kFirstSpeedId + static_cast<int>(k), true, true, speed_ == s});
+  }
   for (platform::MenuItem& item : shell_.mainMenuExtras()) menu.push_back(std::move(item));
   return menu;
 }
@@ -143,11 +152,28 @@ void MainWindow::onMenuCommand(int id) {
       if (run) shell_.controller().requestReset(run->seed());
       break;
     case kFastId:
-      fast_ = !fast_;
+      setSpeed(speed_.fast ? beforeFast_ : kFastSpeed, true);
+      break;
+    case kSlowerId:
+    case kFasterId:
+      setSpeed(nextSpeed(speed_, id == kFasterId), true);
       break;
     default:
-      shell_.onMainMenuExtra(id);
+      if (id >= kFirstSpeedId && id < kFirstSpeedId + static_cast<int>(kSpeedLadder.size()) - 1) {
+        setSpeed(kSpeedLadder[static_cast<std::size_t>(id - kFirstSpeedId)], true);
+      } else {
+        shell_.onMainMenuExtra(id);
+      }
       break;
+  }
+}
+
+void MainWindow::setSpeed(Speed speed, bool announce) {
+  if (!speed.fast) beforeFast_ = speed;
+  speed_ = speed;
+  shell_.controller().setPace(speed.yearsPerSecond);
+  if (announce && !shell_.released()) {
+    shell_.platform().showNote(*main_, "Speed: " + speedName(speed));
   }
 }
 
@@ -157,7 +183,7 @@ bool MainWindow::advancing() const {
 }
 
 void MainWindow::drawStatusPanel() {
-  if (fast_ && advancing() && !statusThrottle_.due(DrawThrottle::Clock::now())) {
+  if (speed_.fast && advancing() && !statusThrottle_.due(DrawThrottle::Clock::now())) {
     statusSkipped_ = true;
     return;
   }
@@ -185,7 +211,7 @@ void MainWindow::afterPass() {
 void MainWindow::tickBusy() {
   if (shell_.released()) return;
   // Fast spares the indicator too; it moves on only when drawn.
-  if (fast_ && advancing() && !busyThrottle_.due(DrawThrottle::Clock::now())) return;
+  if (speed_.fast && advancing() && !busyThrottle_.due(DrawThrottle::Clock::now())) return;
   advanceBusy(busyState_);
   drawBusy(*busyBuffer_, busyState_);
   busy_->copyFrom(*busyBuffer_, kBusyArea, {0, 0});

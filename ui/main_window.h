@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "control/speed.h"
 #include "ui/draw_throttle.h"
 #include "ui/room.h"
 #include "ui/status_panel.h"
@@ -25,12 +26,16 @@ inline constexpr int kGraphsId = 105;
 inline constexpr int kCopySeedId = 200;
 inline constexpr int kResetWithSeedId = 201;
 inline constexpr int kFastId = 202;
+inline constexpr int kSlowerId = 203;
+inline constexpr int kFasterId = 204;
+/// The speeds of the ladder but Fast, which has its own entry, in order.
+inline constexpr int kFirstSpeedId = 220;
 
 /// Drawings of the status panel and busy indicator a second while Fast is on.
 inline constexpr int kFastDrawingsPerSecond = 30;
 
 /// The main window: its five buttons, the status panel, the busy indicator, and its context
-/// menu and keys (the run's seed, Fast). The player list and details that it holds belong to
+/// menu and keys (the run's seed, the speed). The player list and details that it holds belong to
 /// their own room.
 class MainWindow : public Room, private platform::WindowHandler {
  public:
@@ -55,10 +60,12 @@ class MainWindow : public Room, private platform::WindowHandler {
   /// A modal error box, the status panel drawn complete behind it.
   void showError(const std::string& text);
 
-  /// Fast: the status panel and busy indicator are drawn at most 30 times a second while a
-  /// run advances, and the zero-time sleeps between the phases of a year are left out.
-  void setFast(bool fast) { fast_ = fast; }
-  bool fast() const { return fast_; }
+  /// How fast a running run advances. Fast: the status panel and busy indicator are drawn at
+  /// most 30 times a second while a run advances, and the zero-time sleeps between the phases
+  /// of a year are left out. The user is shown a change with `announce`.
+  void setSpeed(Speed speed, bool announce = false);
+  Speed speed() const { return speed_; }
+  bool fast() const { return speed_.fast; }
   /// Whether Fast left the last year's status panel undrawn (the loop must not wait then).
   bool drawingOwed() const { return statusSkipped_; }
   /// After a pass of the main loop: a run that Fast left undrawn shows its last year once it
@@ -87,7 +94,8 @@ class MainWindow : public Room, private platform::WindowHandler {
   std::unique_ptr<platform::Buffer> statusBuffer_;
   std::unique_ptr<platform::Buffer> busyBuffer_;
   BusyState busyState_;
-  bool fast_ = false;
+  Speed speed_ = kPassSpeed;
+  Speed beforeFast_ = kPassSpeed;  // what F goes back to
   DrawThrottle statusThrottle_{kFastDrawingsPerSecond};
   DrawThrottle busyThrottle_{kFastDrawingsPerSecond};
   bool statusSkipped_ = false;  // Fast left the last year's status panel undrawn

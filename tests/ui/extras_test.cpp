@@ -68,7 +68,7 @@ TEST_F(Desktop, TheSeedOfTheRunIsShownCopiedAndUsedAgain) {
   seeds = [&next] { return next++; };
   CountingApp& a = startApp();
   const std::vector<platform::MenuItem> menu = contextMenu(a.mainWindow());
-  ASSERT_EQ(menu.size(), 3u);
+  ASSERT_GE(menu.size(), 3u);
   EXPECT_EQ(menu[0].text, "Seed of this run: 100 (copy)");
   EXPECT_EQ(menu[1].text, "Reset with this seed");
   EXPECT_EQ(menu[2].text, "Fast");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -113,17 +114,29 @@ class Buffer : public Surface {
   virtual std::vector<Rgb> readPixels(const Rect& rect) const = 0;
 };
 
+/// The function key F1, as a KeyBinding's key.
+inline constexpr char kKeyF1 = '\x01';
+
 /// A key that chooses one of a window's commands wherever the focus is in that window.
 struct KeyBinding {
-  char key = 0;  // an upper-case letter or a digit
+  // An upper-case letter, a digit, kKeyF1, or '-' or '+': those two wherever the keyboard has
+  // them (the main row or the keypad, '+' also as its unshifted '=' key), with Shift not
+  // looked at, since some keyboards need it for them.
+  char key = 0;
   bool ctrl = false;
   bool shift = false;
   int id = 0;  // what the window's handler hears in onMenuCommand
 };
 
-/// How a key is written for the user: "F", "Ctrl+S", "Ctrl+Shift+S".
+/// Whether Shift is looked at for this key: not for '-' and '+'.
+inline bool shiftMatters(char key) {
+  return key != '-' && key != '+';
+}
+
+/// How a key is written for the user: "F", "Ctrl+S", "Ctrl+Shift+S", "F1", "+".
 inline std::string keyText(const KeyBinding& key) {
-  return std::string(key.ctrl ? "Ctrl+" : "") + (key.shift ? "Shift+" : "") + key.key;
+  const std::string name = key.key == kKeyF1 ? "F1" : std::string(1, key.key);
+  return std::string(key.ctrl ? "Ctrl+" : "") + (key.shift ? "Shift+" : "") + name;
 }
 
 /// One entry of a context menu. An entry whose id is bound to a key shows that key.
@@ -318,6 +331,12 @@ class Platform {
   virtual void postQuit() = 0;
   /// Wakes a waiting processEvents; safe from any thread.
   virtual void wake() = 0;
+  /// A timer: a processEvents that waits then wakes at `when` at the latest (once; a later
+  /// call replaces an earlier one).
+  virtual void wakeAt(std::chrono::steady_clock::time_point when) = 0;
+  /// Shows a short note by `near` for a moment, without taking the focus: what a key or menu
+  /// entry has just changed ("Speed: 10 years a second"). A newer note replaces it.
+  virtual void showNote(Window& near, const std::string& text) = 0;
   /// Gives the rest of the processor time slice to other programs.
   virtual void yield() = 0;
 };

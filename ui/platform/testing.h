@@ -58,6 +58,8 @@ struct CaptionBoxes {
 CaptionBoxes captionBoxes(Window& window);
 /// The text on the system's clipboard.
 std::string clipboardText();
+/// The text of the note the program last showed (Platform::showNote).
+std::string noteText();
 /// Makes ready for requestTermination; called first thing, before any file is opened. On
 /// Windows the process gets a console of its own, which Ctrl+C then reaches alone.
 void prepareTerminationRequests();
@@ -102,6 +104,8 @@ class TestingPlatform : public Platform {
   bool processEvents(bool wait) override { return real_.processEvents(wait); }
   void postQuit() override { real_.postQuit(); }
   void wake() override { real_.wake(); }
+  void wakeAt(std::chrono::steady_clock::time_point when) override { real_.wakeAt(when); }
+  void showNote(Window& near, const std::string& text) override { real_.showNote(near, text); }
   void yield() override { real_.yield(); }
 
  private:

@@ -11,7 +11,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <QToolTip>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <set>
@@ -36,11 +40,19 @@ extern "C" void noteTermination(int) {
   errno = saved;
 }
 
+std::string& lastNote() {
+  static std::string note;
+  return note;
+}
+
 class QtPlatform : public Platform {
  public:
   QtPlatform(int& argc, char** argv) : app_(argc, argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     dispatcher_ = QAbstractEventDispatcher::instance();
+    // Its timeout is an event: a processEvents waiting for one wakes.
+    wakeTimer_.setSingleShot(true);
+    wakeTimer_.setTimerType(Qt::PreciseTimer);
   }
   ~QtPlatform() override {
     if (!termination_) return;
@@ -154,8 +166,24 @@ class QtPlatform : public Platform {
 
   void yield() override { std::this_thread::yield(); }
 
+  void wakeAt(std::chrono::steady_clock::time_point when) override {
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(when - std::chrono::steady_clock::now());
+    wakeTimer_.start(static_cast<int>(std::clamp<std::int64_t>(wait.count(), 0, 1 << 30)));
+  }
+
+  void showNote(Window& near, const std::string& text) override {
+    lastNote() = text;
+    QWidget* widget = static_cast<QtWindow&>(near).canvasWidget();
+    if (!widget) return;
+    QToolTip::showText(widget->mapToGlobal(QPoint(10, 10)), QString::fromLatin1(text.c_str()),
+                       widget, {}, kNoteMilliseconds);
+  }
+
  private:
+  static constexpr int kNoteMilliseconds = 1500;
   QApplication app_;
+  QTimer wakeTimer_;
   QAbstractEventDispatcher* dispatcher_ = nullptr;
   std::set<std::string> classes_;
   bool quit_ = false;
@@ -179,6 +207,10 @@ bool haveDisplay() {
 }
 
 }  // namespace
+
+const std::string& qtLastNote() {
+  return lastNote();
+}
 
 PlatformResult makeQtPlatform(int& argc, char** argv) {
   if (!haveDisplay()) {

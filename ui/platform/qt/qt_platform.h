@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ui/platform/platform.h"
 
 namespace kestravin::platform {
@@ -8,5 +10,8 @@ namespace kestravin::platform {
 /// QT_QPA_PLATFORM naming one, such as offscreen) it returns an error line instead of letting
 /// the toolkit abort.
 PlatformResult makeQtPlatform(int& argc, char** argv);
+
+/// The text of the note last shown (showNote), for the tests.
+const std::string& qtLastNote();
 
 }  // namespace kestravin::platform

@@ -8,6 +8,7 @@
 
 #include "ui/platform/qt/qt_controls.h"
 #include "ui/platform/qt/qt_convert.h"
+#include "ui/platform/qt/qt_platform.h"
 #include "ui/platform/qt/qt_surface.h"
 #include "ui/platform/qt/qt_window.h"
 #include "ui/platform/testing.h"
@@ -150,9 +151,10 @@ void pressKey(Window& window, char key, bool ctrl, bool shift) {
   }
   const Qt::KeyboardModifiers mods =
       (ctrl ? Qt::ControlModifier : Qt::NoModifier) | (shift ? Qt::ShiftModifier : Qt::NoModifier);
-  const char typed = ctrl ? '\0' : key;
-  QKeyEvent press(QEvent::KeyPress, key, mods,
-                  ctrl ? QString() : toQt(std::string_view(&typed, 1)));
+  const char typed = ctrl || key == kKeyF1 ? '\0' : key;
+  QKeyEvent press(QEvent::KeyPress,
+                  key == kKeyF1 ? static_cast<int>(Qt::Key_F1) : static_cast<unsigned char>(key),
+                  mods, typed == '\0' ? QString() : toQt(std::string_view(&typed, 1)));
   QCoreApplication::sendEvent(target, &press);
 }
 
@@ -171,6 +173,10 @@ CaptionBoxes captionBoxes(Window& window) {
   const Qt::WindowFlags flags = canvas->windowFlags();
   return {flags.testFlag(Qt::WindowCloseButtonHint), flags.testFlag(Qt::WindowMinimizeButtonHint),
           flags.testFlag(Qt::WindowMaximizeButtonHint)};
+}
+
+std::string noteText() {
+  return qtLastNote();
 }
 
 std::string clipboardText() {

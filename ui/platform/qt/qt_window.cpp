@@ -28,6 +28,11 @@ class ExposeWatch : public QObject {
   QtWindow& owner_;
 };
 
+// The toolkit's code of a key: letters, digits, '-' and '+' are their characters.
+int qtKey(char key) {
+  return key == kKeyF1 ? static_cast<int>(Qt::Key_F1) : static_cast<unsigned char>(key);
+}
+
 // Turns the keys of a top-level window into its commands, wherever the focus lies in it. It
 // watches every key press of the application, so that no control of the window takes the key
 // first.
@@ -46,9 +51,15 @@ class KeyWatch : public QObject {
     const Qt::KeyboardModifiers mods =
         key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     for (const KeyBinding& k : keys_) {
-      const Qt::KeyboardModifiers wanted = (k.ctrl ? Qt::ControlModifier : Qt::NoModifier) |
-                                           (k.shift ? Qt::ShiftModifier : Qt::NoModifier);
-      if (key->key() == k.key && mods == wanted) {
+      Qt::KeyboardModifiers wanted = (k.ctrl ? Qt::ControlModifier : Qt::NoModifier) |
+                                     (k.shift ? Qt::ShiftModifier : Qt::NoModifier);
+      Qt::KeyboardModifiers held = mods;
+      if (!shiftMatters(k.key)) {
+        wanted &= ~Qt::ShiftModifier;
+        held &= ~Qt::ShiftModifier;
+      }
+      const bool same = key->key() == qtKey(k.key) || (k.key == '+' && key->key() == Qt::Key_Equal);
+      if (same && held == wanted) {
         owner_.menuCommand(k.id);
         return true;
       }
@@ -202,7 +213,7 @@ QKeySequence QtWindow::keyOf(int id) const {
     if (k.id == id) {
       const Qt::KeyboardModifiers mods = (k.ctrl ? Qt::ControlModifier : Qt::NoModifier) |
                                          (k.shift ? Qt::ShiftModifier : Qt::NoModifier);
-      return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(k.key)));
+      return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(qtKey(k.key))));
     }
   }
   return {};

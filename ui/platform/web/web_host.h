@@ -46,6 +46,11 @@ void kw_listTabStops(int handle, const int* stops, int count);
 /// (`mode` 0), to the selected row (1) or to the top (2).
 void kw_listRender(int handle, int mode);
 
+/// Asks for a pass of the main loop after `milliseconds` on the page's timer; a later request
+/// replaces an earlier one (web_timers.js).
+void kw_requestPassAfter(double milliseconds);
+/// Shows a short note over a window for a moment; a newer note replaces it (web_timers.js).
+void kw_showNote(int window, const char* text, int length);
 /// Asks for a pass of the main loop as a task of its own, unless one is waiting.
 void kw_requestPass();
 /// Asks for the windows' pixels to be shown at the next animation frame.

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -90,6 +91,29 @@ bool WebPlatform::processEvents(bool wait) {
 void WebPlatform::postQuit() {
   quit_ = true;
   requestPass();
+}
+
+void WebPlatform::wakeAt(std::chrono::steady_clock::time_point when) {
+  const std::chrono::duration<double, std::milli> wait = when - std::chrono::steady_clock::now();
+  kw_requestPassAfter(std::max(wait.count(), 0.0));
+}
+
+namespace {
+
+std::string& lastNote() {
+  static std::string note;
+  return note;
+}
+
+}  // namespace
+
+const std::string& webLastNote() {
+  return lastNote();
+}
+
+void WebPlatform::showNote(Window& near, const std::string& text) {
+  lastNote() = text;
+  kw_showNote(static_cast<WebWindow&>(near).handle(), text.data(), length(text));
 }
 
 void WebPlatform::runInPage(std::function<bool()> pass) {

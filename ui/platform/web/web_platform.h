@@ -37,6 +37,8 @@ class WebPlatform : public Platform {
   bool processEvents(bool wait) override;
   void postQuit() override;
   void wake() override { requestPass(); }
+  void wakeAt(std::chrono::steady_clock::time_point when) override;
+  void showNote(Window& near, const std::string& text) override;
   void yield() override {}
 
   /// Calls `pass` as a task of the page whenever the program has something to do, until it
@@ -115,5 +117,8 @@ std::string pageBase();
 inline constexpr std::string_view kUploads = "/uploads";
 /// Where the files the user saves are written before they go to the user as downloads.
 inline constexpr std::string_view kSaved = "/saved";
+
+/// The text of the note last shown (showNote), for the tests.
+const std::string& webLastNote();
 
 }  // namespace kestravin::platform::web

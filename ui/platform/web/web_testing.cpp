@@ -127,6 +127,10 @@ CaptionBoxes captionBoxes(Window& window) {
   return {};
 }
 
+std::string noteText() {
+  return web::webLastNote();
+}
+
 std::string clipboardText() {
   std::string text(static_cast<std::size_t>(kwt_copiedLength()), '\0');
   kwt_copiedRead(text.data(), static_cast<int>(text.size()));

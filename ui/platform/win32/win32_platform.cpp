@@ -1,6 +1,9 @@
 #include "ui/platform/win32/win32_platform.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <set>
 
 #include "ui/platform/win32/win32_surface.h"
@@ -30,6 +33,19 @@ BOOL WINAPI onConsoleControl(DWORD event) {
   return TRUE;
 }
 
+// The note of showNote: a small window of the system's static class, shown without taking the
+// focus and hidden again by a timer.
+HWND gNote = nullptr;
+UINT_PTR gNoteTimer = 0;
+std::string gLastNote;
+constexpr UINT kNoteMilliseconds = 1500;
+
+void CALLBACK hideNote(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  gNoteTimer = 0;
+  if (gNote) ShowWindow(gNote, SW_HIDE);
+}
+
 // Every class of the program: redrawn whole when resized, double clicks, a private device
 // context (so a font selected once stays), the standard icon and arrow, a black background.
 constexpr UINT kClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC;
@@ -42,6 +58,10 @@ class Win32Platform : public Platform {
     PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
   }
   ~Win32Platform() override {
+    if (gNoteTimer) KillTimer(nullptr, gNoteTimer);
+    gNoteTimer = 0;
+    if (gNote) DestroyWindow(gNote);
+    gNote = nullptr;
     if (gShutDown) {
       SetConsoleCtrlHandler(onConsoleControl, FALSE);
       gCloseOnTermination = nullptr;
@@ -148,8 +168,15 @@ class Win32Platform : public Platform {
   // same process, as the tests make them, gets its messages), but never waited for.
   bool processEvents(bool wait) override {
     if (wait && !quit_ && HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0) {
-      MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      DWORD timeout = INFINITE;
+      if (wakeAt_) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            *wakeAt_ - std::chrono::steady_clock::now());
+        timeout = static_cast<DWORD>(std::clamp<std::int64_t>(left.count(), 0, 1 << 30));
+      }
+      MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
+    if (wakeAt_ && std::chrono::steady_clock::now() >= *wakeAt_) wakeAt_.reset();
     MSG msg;
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) quit_ = true;
@@ -165,14 +192,39 @@ class Win32Platform : public Platform {
   // An empty thread message ends a WaitMessage; it is taken and dispatched to no window.
   void wake() override { PostThreadMessageA(thread_, WM_NULL, 0, 0); }
   void yield() override { Sleep(0); }
+  void wakeAt(std::chrono::steady_clock::time_point when) override { wakeAt_ = when; }
+
+  void showNote(Window& near, const std::string& text) override {
+    gLastNote = text;
+    const HWND owner = static_cast<Win32Window&>(near).hwnd();
+    if (!owner) return;
+    if (!gNote) {
+      gNote = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "STATIC", "",
+                              WS_POPUP | WS_BORDER | SS_CENTER, 0, 0, 0, 0, nullptr, nullptr,
+                              instance(), nullptr);
+      if (!gNote) return;
+    }
+    POINT at{10, 10};
+    ClientToScreen(owner, &at);
+    SetWindowTextA(gNote, text.c_str());
+    SetWindowPos(gNote, HWND_TOPMOST, at.x, at.y, 8 * static_cast<int>(text.size()) + 16, 22,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (gNoteTimer) KillTimer(nullptr, gNoteTimer);
+    gNoteTimer = SetTimer(nullptr, 0, kNoteMilliseconds, hideNote);
+  }
 
  private:
+  std::optional<std::chrono::steady_clock::time_point> wakeAt_;
   std::set<std::string> registered_;
   DWORD thread_;
   bool quit_ = false;
 };
 
 }  // namespace
+
+const std::string& win32LastNote() {
+  return gLastNote;
+}
 
 PlatformResult makeWin32Platform() {
   return {std::make_unique<Win32Platform>(), {}};

@@ -5,6 +5,7 @@
 
 #include "ui/platform/testing.h"
 #include "ui/platform/win32/win32_controls.h"
+#include "ui/platform/win32/win32_platform.h"
 #include "ui/platform/win32/win32_surface.h"
 #include "ui/platform/win32/win32_util.h"
 #include "ui/platform/win32/win32_window.h"
@@ -229,7 +230,20 @@ void pressKey(Window& window, char key, bool ctrl, bool shift) {
   MSG msg{};
   msg.hwnd = child ? child : win.hwnd();
   msg.message = WM_KEYDOWN;
-  msg.wParam = static_cast<WPARAM>(static_cast<unsigned char>(key));
+  switch (key) {
+    case kKeyF1:
+      msg.wParam = VK_F1;
+      break;
+    case '-':
+      msg.wParam = VK_OEM_MINUS;
+      break;
+    case '+':
+      msg.wParam = VK_OEM_PLUS;  // the '=' key, which gives '+' with Shift
+      break;
+    default:
+      msg.wParam = static_cast<WPARAM>(static_cast<unsigned char>(key));
+      break;
+  }
   msg.lParam = 1;
   if (!Win32Window::routeKey(msg)) {
     TranslateMessage(&msg);
@@ -252,6 +266,10 @@ CaptionBoxes captionBoxes(Window& window) {
   if (!hwnd) return {};
   const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
   return {(style & WS_SYSMENU) != 0, (style & WS_MINIMIZEBOX) != 0, (style & WS_MAXIMIZEBOX) != 0};
+}
+
+std::string noteText() {
+  return win32LastNote();
 }
 
 std::string clipboardText() {

@@ -28,6 +28,21 @@ std::optional<ControlEvent> controlEvent(WPARAM wparam, LPARAM lparam) {
   return std::nullopt;
 }
 
+// Whether a virtual-key code is the key of a binding. Letters and digits have their upper-case
+// character as code; '-' and '+' are on the main row and the keypad.
+bool isKey(WPARAM code, char key) {
+  switch (key) {
+    case kKeyF1:
+      return code == VK_F1;
+    case '-':
+      return code == VK_OEM_MINUS || code == VK_SUBTRACT;
+    case '+':
+      return code == VK_OEM_PLUS || code == VK_ADD;
+    default:
+      return code == static_cast<WPARAM>(static_cast<unsigned char>(key));
+  }
+}
+
 }  // namespace
 
 Win32Window::Win32Window(const WindowSpec& desc)
@@ -133,9 +148,9 @@ bool Win32Window::routeKey(const MSG& msg) {
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   if (GetKeyState(VK_MENU) < 0) return false;
-  // Letters and digits have their upper-case character as virtual-key code.
   for (const KeyBinding& key : found->second->keys_) {
-    if (msg.wParam == static_cast<WPARAM>(key.key) && key.ctrl == ctrl && key.shift == shift) {
+    const bool shiftAsWanted = !shiftMatters(key.key) || key.shift == shift;
+    if (isKey(msg.wParam, key.key) && key.ctrl == ctrl && shiftAsWanted) {
       found->second->menuCommand(key.id);
       return true;
     }

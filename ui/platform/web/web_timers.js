@@ -1,0 +1,38 @@
+// The page's timers: a pass of the main loop asked for at a later time (a paced run's next
+// year), and the short notes that tell what a key or menu entry has just changed.
+mergeInto(LibraryManager.library, {
+  $KWTimers__deps: ['$KW'],
+  $KWTimers: {
+    passTimer: 0,
+    note: null,
+    noteTimer: 0,
+  },
+
+  kw_requestPassAfter__deps: ['$KW', '$KWTimers'],
+  kw_requestPassAfter: function(milliseconds) {
+    clearTimeout(KWTimers.passTimer);
+    KWTimers.passTimer = setTimeout(function() {
+      KWTimers.passTimer = 0;
+      KW.requestPass();
+    }, milliseconds);
+  },
+
+  kw_showNote__deps: ['$KW', '$KWTimers'],
+  kw_showNote: function(window, text, length) {
+    var node = KW.nodes[window];
+    if (!node) return;
+    if (!KWTimers.note) {
+      KWTimers.note = document.createElement('div');
+      KWTimers.note.className = 'note';
+      KWTimers.note.setAttribute('role', 'status');
+    }
+    var note = KWTimers.note;
+    note.textContent = KW.latin1(text, length);
+    note.style.left = (node.element.offsetLeft + 10) + 'px';
+    note.style.top = (node.element.offsetTop + 30) + 'px';
+    note.hidden = false;
+    KW.screen().appendChild(note);
+    clearTimeout(KWTimers.noteTimer);
+    KWTimers.noteTimer = setTimeout(function() { note.hidden = true; }, 1500);
+  },
+});
