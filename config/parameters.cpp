@@ -7,12 +7,12 @@ namespace kestravin {
 
 namespace {
 
-constexpr std::int32_t kAny = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t kAnyMax = std::numeric_limits<std::int32_t>::max();
-constexpr std::int32_t kMaxDivisor = 65535;
-constexpr std::int32_t kMaxPlayers = 1'000'000;
-constexpr std::int32_t kMaxYears = 1'000'000;
-constexpr std::int32_t kMaxStartYear = 1'000'000'000;
+constexpr std::int32_t kAny = std::numeric_limits<std::int32_t>::min();     // no lower limit
+constexpr std::int32_t kAnyMax = std::numeric_limits<std::int32_t>::max();  // no upper limit
+constexpr std::int32_t kMaxDivisor = 65535;            // the generator's largest draw range
+constexpr std::int32_t kMaxPlayers = 1'000'000;        // founders and population: memory
+constexpr std::int32_t kMaxYears = 1'000'000;          // the history holds every year
+constexpr std::int32_t kMaxStartYear = 1'000'000'000;  // shown years stay within 32 bits
 constexpr auto kMinFitChars = static_cast<std::int32_t>(kMinFitStringLength);
 constexpr auto kMaxFitChars = static_cast<std::int32_t>(kMaxFitStringLength);
 

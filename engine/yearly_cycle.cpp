@@ -268,7 +268,7 @@ class YearlyCycle::DeathTests {
   const DrawRange fitRange_;
   ThresholdMemo& ageMemo_;
   ThresholdMemo::View fitBounds_;
-  std::array<std::uint32_t, 64> youngAges_;  // the usual ages' bounds, without the memo
+  std::array<std::uint32_t, kYoungAges> youngAges_;  // the usual ages' bounds, without the memo
 };
 
 [[gnu::noinline]] void YearlyCycle::removeDeaths(Team& team, const SimParams& params, Random& rng) {
@@ -283,7 +283,8 @@ class YearlyCycle::DeathTests {
 void YearlyCycle::prepareYear(Team& team, const SimParams& params) {
   if (breeds(team, params)) team.players.reserve(mostAfterBreeding(team.players.size()));
   // Ages are at most the years simulated, and the young ones are always looked up.
-  ageMemo_.reserveKeys(std::max<std::size_t>(static_cast<std::size_t>(team.stats.year) + 2, 64));
+  ageMemo_.reserveKeys(
+      std::max<std::size_t>(static_cast<std::size_t>(team.stats.year) + 2, kYoungAges));
   fitMemo_.reserveKeys(static_cast<std::size_t>(std::max(team.targetFitness, 0)) + 1);
 }
 

@@ -40,6 +40,8 @@ class YearlyCycle {
 
  private:
   class DeathTests;
+  /// Ages below this have their age-death bounds in a plain table, computed at each pass.
+  static constexpr std::size_t kYoungAges = 64;
   /// Makes room for the year's newborns and thresholds, so that the passes allocate nothing.
   void prepareYear(Team& team, const SimParams& params);
   /// Makes the memos ready for a death pass: age thresholds outlive the year, fitness
