@@ -74,19 +74,26 @@ SimParams defaultParams() {
 
 namespace {
 
-enum class Naming { kFile, kField };
+enum class Naming { kFile, kName, kField };
 
-// A value outside its limits, in the words of the constants file's messages or of the
-// options window's.
+// How a message names the parameter: "Mutation Div:", "mutationDiv:" or "Mutation, second
+// field:".
+std::string nameOf(const ParamInfo& info, Naming naming) {
+  if (naming == Naming::kFile) return std::string(info.label);
+  return std::string(naming == Naming::kName ? info.name : info.caption) + ":";
+}
+
+// A value outside its limits, in the words of the constants file's messages (named by label
+// or by name) or of the options window's.
 std::string rangeProblem(const ParamInfo& info, std::int32_t value, Naming naming) {
   const std::string v = std::to_string(value);
-  if (naming == Naming::kFile) {
-    std::string line = std::string(info.label) + " " + v + " is outside ";
+  if (naming != Naming::kField) {
+    std::string line = nameOf(info, naming) + " " + v + " is outside ";
     line += info.min == kAny ? "..." + std::to_string(info.max)
                              : std::to_string(info.min) + ".." + std::to_string(info.max);
     return line;
   }
-  const std::string name = std::string(info.caption) + ": " + v;
+  const std::string name = nameOf(info, naming) + " " + v;
   if (info.min == kAny) return name + " is more than " + std::to_string(info.max);
   if (info.max == kAnyMax) return name + " is less than " + std::to_string(info.min);
   return name + " is outside " + std::to_string(info.min) + ".." + std::to_string(info.max);
@@ -105,9 +112,7 @@ std::vector<ParamProblem> problemsOf(const SimParams& params, Naming naming) {
   const std::size_t length = params.fitString.size();
   if (length < kMinFitStringLength || length > kMaxFitStringLength) {
     const ParamInfo& info = kParams[kFitStringParam];
-    const std::string name =
-        naming == Naming::kFile ? std::string(info.label) : std::string(info.caption) + ":";
-    problems.push_back({kFitStringParam, name + " " + std::to_string(length) +
+    problems.push_back({kFitStringParam, nameOf(info, naming) + " " + std::to_string(length) +
                                              " characters is outside " + std::to_string(info.min) +
                                              ".." + std::to_string(info.max) + " characters"});
   }
@@ -131,6 +136,12 @@ std::size_t fieldChars(const ParamInfo& info) {
 std::vector<std::string> checkParams(const SimParams& params) {
   std::vector<std::string> lines;
   for (auto& problem : findProblems(params)) lines.push_back(std::move(problem.text));
+  return lines;
+}
+
+std::vector<std::string> checkNamedParams(const SimParams& params) {
+  std::vector<std::string> lines;
+  for (auto& problem : problemsOf(params, Naming::kName)) lines.push_back(std::move(problem.text));
   return lines;
 }
 

@@ -97,6 +97,10 @@ std::size_t fieldChars(const ParamInfo& info);
 /// The same as readable lines.
 std::vector<std::string> checkParams(const SimParams& params);
 
+/// The same lines with each parameter called by its name, as command lines call it
+/// ("maxGen: 2000000 is outside 0..1000000").
+std::vector<std::string> checkNamedParams(const SimParams& params);
+
 /// Replaces every value that checkParams refuses by the nearest valid one.
 SimParams clampParams(SimParams params);
 

@@ -170,7 +170,7 @@ std::vector<std::string> findSetProblems(const std::vector<Variation>& vary,
                                          const std::vector<ParamSet>& sets) {
   std::vector<std::string> lines;
   for (std::size_t s = 0; s < sets.size(); ++s) {
-    const std::vector<std::string> problems = checkParams(sets[s].params);
+    const std::vector<std::string> problems = checkNamedParams(sets[s].params);
     if (problems.empty()) continue;
     std::string where = "set " + std::to_string(s);
     const std::string described = describeSet(vary, sets[s]);

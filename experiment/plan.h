@@ -44,7 +44,8 @@ std::vector<ParamSet> makeSets(const SimParams& base, const std::vector<Variatio
 /// empty when nothing varies.
 std::string describeSet(const std::vector<Variation>& vary, const ParamSet& set);
 
-/// Every value of every set that a run cannot use, one line each, naming the set.
+/// Every value of every set that a run cannot use, one line each, naming the set and the
+/// parameter as command lines do: "set 2 (mutationDiv=0): mutationDiv: 0 is outside ...".
 std::vector<std::string> findSetProblems(const std::vector<Variation>& vary,
                                          const std::vector<ParamSet>& sets);
 

@@ -193,9 +193,13 @@ TEST_F(Sweep, BadInputIsRefusedBeforeAnythingIsWritten) {
       {{"--vary", "mutation=4294967296"}, 2, "'4294967296' in '4294967296' is not a whole"},
       // Names in any case, always written as the table spells them.
       {{"--vary", "Mutation=1", "--vary", "MUTATION=2"}, 2, "--vary mutation is given twice"},
-      {{"--vary", "MutationDiv=0,100,70000"}, 1, "set 2 (mutationDiv=70000): Mutation Div:"},
+      {{"--vary", "MutationDiv=0,100,70000"},
+       1,
+       "set 2 (mutationDiv=70000): mutationDiv: 70000 is outside"},
       {{"--frob"}, 2, "unknown option '--frob'"},
-      {{"--vary", "mutationDiv=0,100,70000"}, 1, "set 2 (mutationDiv=70000): Mutation Div:"},
+      {{"--vary", "mutationDiv=0,100,70000"},
+       1,
+       "set 2 (mutationDiv=70000): mutationDiv: 70000 is outside"},
       {{"--vary", "maxGen=-1,5", "--vary", "fitString=ok,x"}, 1, "set 1 (maxGen=-1 fitString=x)"},
   };
   for (const auto& c : cases) {

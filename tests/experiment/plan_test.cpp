@@ -106,11 +106,11 @@ TEST(ParamSets, EveryProblemIsListedWithItsSet) {
   base.ageDeathDiv = base.fitDeathDiv = base.birthChanceDiv = 100;
   const auto problems = findSetProblems(vary, makeSets(base, vary));
   EXPECT_THAT(problems,
-              ElementsAre("set 0 (mutationDiv=0 maxGen=5): Mutation Div: 0 is outside 1..65535 "
+              ElementsAre("set 0 (mutationDiv=0 maxGen=5): mutationDiv: 0 is outside 1..65535 "
                           "(needed while the team is not empty)",
-                          HasSubstr("set 1 (mutationDiv=0 maxGen=-1): Mutation Div: 0"),
-                          "set 1 (mutationDiv=0 maxGen=-1): Max Gen: -1 is outside 0..1000000",
-                          "set 3 (mutationDiv=100 maxGen=-1): Max Gen: -1 is outside 0..1000000"));
+                          HasSubstr("set 1 (mutationDiv=0 maxGen=-1): mutationDiv: 0"),
+                          "set 1 (mutationDiv=0 maxGen=-1): maxGen: -1 is outside 0..1000000",
+                          "set 3 (mutationDiv=100 maxGen=-1): maxGen: -1 is outside 0..1000000"));
 }
 
 TEST(Plan, RunsBelongToSetsInOrderAndSeedsWrap) {
