@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 
+#include "bench/steady_params.h"
 #include "engine/simulation.h"
 #include "experiment/runner.h"
 
@@ -16,20 +17,8 @@ std::atomic<int> gSignal{0};  // stands for the sweep's interrupt flag
 
 // Short runs of team players over maxGen years toward a string they never reach.
 SimParams shortRun(std::int32_t team, std::int32_t years) {
-  SimParams p;
-  p.mutation = 10;
-  p.mutationDiv = 100;
-  p.teamSize = team;
-  p.ageStart = 5;
-  p.ageDeath = 10;
-  p.ageDeathDiv = 100;
-  p.fitDeath = 25;
-  p.fitDeathDiv = 100;
-  p.birthChance = 60;
-  p.birthChanceDiv = 100;
+  SimParams p = bench::steadyParams(team, 43);  // "Kestravin evolves toward its fitness string"
   p.maxGen = years;
-  p.maxPop = team;
-  p.fitString = "Kestravin evolves toward its fitness string";
   return p;
 }
 

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "config/decimal.h"
+
 namespace kestravin {
 
 std::optional<std::string> CommandLine::name(std::string& error, bool mayRepeat) {
@@ -31,31 +33,20 @@ std::optional<std::string> CommandLine::value(std::string& error) {
   return v;
 }
 
-namespace {
-
-std::optional<std::uint64_t> digits(std::string_view text, std::uint64_t max) {
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > max) return std::nullopt;
-  }
-  return value;
+std::optional<std::int64_t> numberValue(std::string_view option, std::string_view text,
+                                        std::int64_t least, std::int64_t most, std::string& error) {
+  const Decimal number = parseDecimal(text, least, most);
+  if (number.ok()) return number.value;
+  error = std::string(option) + " needs " + wholeNumberRange(least, most) + ", not '" +
+          std::string(text) + "'";
+  return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<std::uint32_t> parseSeed(std::string_view text) {
-  const auto value = digits(text, std::numeric_limits<std::uint32_t>::max());
-  if (!value) return std::nullopt;
-  return static_cast<std::uint32_t>(*value);
-}
-
-std::optional<std::int64_t> parseCount(std::string_view text, std::int64_t least) {
-  const auto value = digits(text, std::numeric_limits<std::int64_t>::max());
-  if (!value || static_cast<std::int64_t>(*value) < least) return std::nullopt;
-  return static_cast<std::int64_t>(*value);
+std::optional<std::uint32_t> seedValue(std::string_view text, std::string& error) {
+  const auto seed =
+      numberValue("--seed", text, 0, std::numeric_limits<std::uint32_t>::max(), error);
+  if (!seed) return std::nullopt;
+  return static_cast<std::uint32_t>(*seed);
 }
 
 }  // namespace kestravin

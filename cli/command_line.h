@@ -31,10 +31,13 @@ class CommandLine {
   std::set<std::string> seen_;
 };
 
-/// A seed: decimal digits only (leading zeros allowed) for a value in 0..4294967295.
-std::optional<std::uint32_t> parseSeed(std::string_view text);
+/// The value of an option that takes a whole number from `least` to `most`, as parseDecimal
+/// reads it; otherwise nullopt and the error "--runs needs a whole number from 1 to 10000000,
+/// not 'x'".
+std::optional<std::int64_t> numberValue(std::string_view option, std::string_view text,
+                                        std::int64_t least, std::int64_t most, std::string& error);
 
-/// A whole number of at least `least`, digits only.
-std::optional<std::int64_t> parseCount(std::string_view text, std::int64_t least);
+/// The value of --seed: a whole number from 0 to 4294967295.
+std::optional<std::uint32_t> seedValue(std::string_view text, std::string& error);
 
 }  // namespace kestravin

@@ -47,11 +47,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args,
       *target = *value;
       continue;
     }
-    options.seed = parseSeed(*value);
-    if (!options.seed) {
-      error = "--seed needs a whole number from 0 to 4294967295, not '" + *value + "'";
-      return std::nullopt;
-    }
+    options.seed = seedValue(*value, error);
+    if (!options.seed) return std::nullopt;
   }
   return options;
 }

@@ -18,9 +18,10 @@ const char* const kSweepUsage =
     "                      fitString=HELLO,evolutionworks. NAME is one of mutation,\n"
     "                      mutationDiv, teamSize, ageStart, ageDeath, ageDeathDiv, fitDeath,\n"
     "                      fitDeathDiv, birthChance, birthChanceDiv, maxGen, startYear,\n"
-    "                      maxPop, fitString. Several --vary make every combination; each\n"
-    "                      is a parameter set, numbered from 0, the first --vary changing\n"
-    "                      slowest. At most 1000 sets.\n"
+    "                      maxPop, fitString, in any case (MutationDiv is mutationDiv).\n"
+    "                      Several --vary make every combination; each is a parameter\n"
+    "                      set, numbered from 0, the first --vary changing slowest. At\n"
+    "                      most 1000 sets.\n"
     "  --runs N            runs of each set (default 10; at most 10,000,000 runs in all)\n"
     "  --seed S            run k (from 0: set 0's runs, then set 1's, ...) is seeded with\n"
     "                      S + k modulo 2^32 (default S: the clock, printed)\n"
@@ -48,6 +49,9 @@ const char* const kSweepUsage =
     "written and the summary is marked interrupted.\n";
 
 namespace {
+
+// Far more worker threads than any machine has cores: beyond it a typo, not a request.
+constexpr std::int64_t kMaxJobs = 4096;
 
 bool setCount(const std::vector<Variation>& vary, std::int64_t& count) {
   count = 1;
@@ -98,31 +102,21 @@ std::optional<SweepOptions> parseSweepOptions(const std::vector<std::string>& ar
       if (!vary) return std::nullopt;
       for (const Variation& earlier : options.vary) {
         if (earlier.param == vary->param) {
-          error = "--vary " + std::string(kParamNames[vary->param]) + " is given twice";
+          error = "--vary " + std::string(kParams[vary->param].name) + " is given twice";
           return std::nullopt;
         }
       }
       options.vary.push_back(std::move(*vary));
     } else if (*name == "--seed") {
-      options.seed = parseSeed(*value);
-      if (!options.seed) {
-        error = "--seed needs a whole number from 0 to 4294967295, not '" + *value + "'";
-        return std::nullopt;
-      }
+      options.seed = seedValue(*value, error);
+      if (!options.seed) return std::nullopt;
     } else if (*name == "--runs") {
-      const auto runs = parseCount(*value, 1);
-      if (!runs || *runs > kMaxRuns) {
-        error = "--runs needs a whole number from 1 to " + std::to_string(kMaxRuns) + ", not '" +
-                *value + "'";
-        return std::nullopt;
-      }
+      const auto runs = numberValue(*name, *value, 1, kMaxRuns, error);
+      if (!runs) return std::nullopt;
       options.runs = *runs;
     } else {
-      const auto jobs = parseCount(*value, 1);
-      if (!jobs || *jobs > 4096) {
-        error = "--jobs needs a whole number from 1 to 4096, not '" + *value + "'";
-        return std::nullopt;
-      }
+      const auto jobs = numberValue(*name, *value, 1, kMaxJobs, error);
+      if (!jobs) return std::nullopt;
       options.jobs = static_cast<int>(*jobs);
     }
   }

@@ -111,7 +111,7 @@ void printTable(std::ostream& out, const std::vector<Variation>& vary, const Pla
                 const std::vector<SetSummary>& sums) {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> head = {"set"};
-  for (const Variation& v : vary) head.emplace_back(kParamNames[v.param]);
+  for (const Variation& v : vary) head.emplace_back(kParams[v.param].name);
   head.insert(head.end(), {"runs", "efficient", "median years"});
   rows.push_back(head);
   for (std::size_t k = 0; k < sums.size(); ++k) {

@@ -15,8 +15,8 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 1u << 20;
 constexpr std::size_t kShownChars = 40;
 
-// Reads words and numbers the way the formats "%s" and "%d" of the standard scanner do:
-// white space is skipped, a word runs to the next white space, a number is an optional sign
+// A reader of its own, not parseDecimal: the file is read as scanf's "%s" and "%d" read it.
+// White space is skipped, a word runs to the next white space, a number is an optional sign
 // and digits. A failed number consumes its sign only, so the rest becomes the next word.
 class Scanner {
  public:
@@ -125,6 +125,7 @@ ConstantsReading readConstants(std::istream& in) {
         break;
     }
   }
+  const std::string_view fitLabel = kParams[kFitStringParam].label;
   std::optional<std::string> fitString;
   if (entry > kIntParamCount && !scan.atEnd()) {
     scan.word();
@@ -134,12 +135,12 @@ ConstantsReading readConstants(std::istream& in) {
       const std::size_t nul = word.find('\0');
       if (nul != std::string::npos) {
         word.resize(nul);
-        reading.problems.push_back(std::string(kFitStringLabel) + " cut at a NUL byte after " +
+        reading.problems.push_back(std::string(fitLabel) + " cut at a NUL byte after " +
                                    std::to_string(nul) + " characters" +
                                    (nul == 0 ? "; the default fitness string is used" : ""));
       }
       if (word.size() > kMaxFitStringLength) {
-        reading.problems.push_back(entryName(kIntParamCount + 1, kFitStringLabel) + ": " +
+        reading.problems.push_back(entryName(kIntParamCount + 1, fitLabel) + ": " +
                                    std::to_string(word.size()) + " characters, more than " +
                                    std::to_string(kMaxFitStringLength) +
                                    "; the default fitness string is used");
@@ -168,7 +169,7 @@ std::string formatConstants(const SimParams& params) {
     text += " " + value + "\n";
   };
   for (const auto& info : kIntParams) line(info.label, std::to_string(params.*info.field));
-  line(kFitStringLabel, params.fitString);
+  line(kParams[kFitStringParam].label, params.fitString);
   return text;
 }
 

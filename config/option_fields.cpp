@@ -1,36 +1,11 @@
 #include "config/option_fields.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 
-namespace kestravin {
+#include "config/decimal.h"
 
-FieldNumber parseFieldNumber(std::string_view text) {
-  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!text.empty() && space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && space(text.back())) text.remove_suffix(1);
-  if (text.empty()) return {FieldNumber::Kind::kEmpty};
-  bool negative = false;
-  if (text.front() == '+' || text.front() == '-') {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return {FieldNumber::Kind::kNotANumber};
-  std::int64_t magnitude = 0;
-  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  bool tooLarge = false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return {FieldNumber::Kind::kNotANumber};
-    if (!tooLarge) magnitude = magnitude * 10 + (c - '0');
-    tooLarge = tooLarge || magnitude > kLimit;
-  }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (tooLarge || value > std::numeric_limits<std::int32_t>::max()) {
-    return {FieldNumber::Kind::kTooLarge};
-  }
-  return {FieldNumber::Kind::kNumber, static_cast<std::int32_t>(value)};
-}
+namespace kestravin {
 
 OptionFields paramsToFields(const SimParams& params) {
   OptionFields fields;
@@ -47,23 +22,23 @@ FieldReading fieldsToParams(const OptionFields& fields) {
   params.fitString =
       fields.fitString.empty() ? std::string(kEmptyFieldFitString) : fields.fitString;
   for (int k = 0; k < kIntParamCount; ++k) {
-    const FieldNumber number = parseFieldNumber(fields.numbers[k]);
-    params.*kIntParams[k].field = number.value;
-    const std::string name(kIntParams[k].fieldName);
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+    const Decimal number = parseDecimal(fields.numbers[k], kLeast, kMost);
+    params.*kIntParams[k].field = static_cast<std::int32_t>(number.value);
+    const std::string name(kIntParams[k].caption);
     switch (number.kind) {
-      case FieldNumber::Kind::kNumber:
+      case Decimal::Kind::kNumber:
         break;
-      case FieldNumber::Kind::kEmpty:
+      case Decimal::Kind::kEmpty:
         reading.problems.push_back({k, name + ": empty"});
         break;
-      case FieldNumber::Kind::kNotANumber:
+      case Decimal::Kind::kNotANumber:
         reading.problems.push_back({k, name + ": not a number"});
         break;
-      case FieldNumber::Kind::kTooLarge:
-        reading.problems.push_back(
-            {k, name + ": " + fields.numbers[k] + " is outside " +
-                    std::to_string(std::numeric_limits<std::int32_t>::min()) + ".." +
-                    std::to_string(std::numeric_limits<std::int32_t>::max())});
+      case Decimal::Kind::kOutOfRange:
+        reading.problems.push_back({k, name + ": " + fields.numbers[k] + " is outside " +
+                                           std::to_string(kLeast) + ".." + std::to_string(kMost)});
         break;
     }
   }

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,20 +20,13 @@ struct OptionFields {
 /// The fitness string installed when its field is empty (ten characters).
 inline constexpr std::string_view kEmptyFieldFitString = "HelloWorld";
 
-/// What a number field's text holds: white space around an optional sign and digits.
-struct FieldNumber {
-  enum class Kind { kNumber, kEmpty, kNotANumber, kTooLarge };
-  Kind kind = Kind::kEmpty;
-  std::int32_t value = 0;  // for kNumber
-  bool operator==(const FieldNumber&) const = default;
-};
-FieldNumber parseFieldNumber(std::string_view text);
-
 /// The parameters as the fields show them ("%d" for each number, the fitness string as is).
 OptionFields paramsToFields(const SimParams& params);
 
 /// The parameters read back from the fields, with a problem for every field that is empty,
-/// not a number or beyond 32 bits (that parameter is then 0), named as the window shows it.
+/// not a number or beyond 32 bits (that parameter is then 0), named by its caption. A number
+/// field holds digits, after a '-' when the program put a negative value there: parseDecimal
+/// reads it, with no white space.
 struct FieldReading {
   SimParams params;
   std::vector<ParamProblem> problems;

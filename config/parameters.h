@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,32 +30,57 @@ struct SimParams {
   bool operator==(const SimParams&) const = default;
 };
 
+/// The year shown to the user after `year` years simulated: startYear + year, wherever a year
+/// is shown or reported. In 64 bits, so that no pair of 32-bit values wraps.
+constexpr std::int64_t shownYear(std::int32_t startYear, std::int32_t year) {
+  return std::int64_t{startYear} + year;
+}
+
 inline constexpr int kIntParamCount = 13;
+/// The thirteen integer parameters and the fitness string, which comes last.
+inline constexpr int kParamCount = kIntParamCount + 1;
+inline constexpr int kFitStringParam = kIntParamCount;
 
-/// One integer parameter: where it lives, how the user knows it, and the values it may take.
-struct IntParamInfo {
-  std::int32_t SimParams::*field;
-  std::string_view label;      // in the constants file's messages, second fields with "Div"
-  std::string_view fieldName;  // as the options window shows its field: "Mutation, second field"
-  std::int32_t min;
-  std::int32_t max;
-  bool onlyWithTeam;  // the limits apply only when the team is not empty
-};
-
-/// The integer parameters in the order of the constants file and of the option fields.
-extern const std::array<IntParamInfo, kIntParamCount> kIntParams;
-
-inline constexpr std::string_view kFitStringLabel = "FitString:";
 inline constexpr std::size_t kMinFitStringLength = 1;
 inline constexpr std::size_t kMaxFitStringLength = 255;
 
-/// The values used when no constants file can be read.
+/// One parameter: how each place names it, where it lives and the values it may take.
+struct ParamInfo {
+  std::string_view label;    // in the constants file and its messages: "Mutation Div:" (the
+                             // file itself holds it without spaces)
+  std::string_view name;     // on command lines, in page addresses, file headers: "mutationDiv"
+  std::string_view caption;  // as the option fields name it: "Mutation, second field"
+  std::int32_t SimParams::*field;  // nullptr for the fitness string
+  std::int32_t min;                // the values it may take; for the fitness string, the
+  std::int32_t max;                // number of characters
+  bool onlyWithTeam;               // the limits apply only when the team is not empty
+};
+
+/// Every parameter, in the order of the constants file and of the option fields: the integer
+/// parameters, then the fitness string (kFitStringParam).
+extern const std::array<ParamInfo, kParamCount> kParams;
+/// The integer parameters alone: the first kIntParamCount entries of kParams.
+extern const std::span<const ParamInfo, kIntParamCount> kIntParams;
+
+/// Whether two names are the same without regard to ASCII case: how every name the user
+/// gives (parameters, page entries) is compared.
+bool sameName(std::string_view a, std::string_view b);
+
+/// The index into kParams of the parameter with this name (ParamInfo::name), in any case
+/// ("mutationDiv", "MutationDiv", "mutationdiv"); nullopt for no parameter.
+std::optional<int> findParam(std::string_view name);
+
+/// The start year of the built-in defaults, used when no constants file can be read; the
+/// options window then shows it in its Start Year field.
+inline constexpr std::int32_t kDefaultStartYear = 888;
+
+/// The values used when no constants file can be read: every number 0 but the start year.
 SimParams defaultParams();
 inline constexpr std::string_view kDefaultFitString = "00000000000000000000";
 
 /// One value that a run cannot use.
 struct ParamProblem {
-  int param;         // index into kIntParams, or kIntParamCount for the fitness string
+  int param;         // index into kParams
   std::string text;  // "Max Gen: 2000000 is outside 0..1000000"
 };
 
@@ -65,10 +92,14 @@ std::vector<ParamProblem> findProblems(const SimParams& params);
 std::vector<ParamProblem> findFieldProblems(const SimParams& params);
 
 /// The most characters a parameter's value can need in its field ("-1000000000": 11).
-std::size_t fieldChars(const IntParamInfo& info);
+std::size_t fieldChars(const ParamInfo& info);
 
 /// The same as readable lines.
 std::vector<std::string> checkParams(const SimParams& params);
+
+/// The same lines with each parameter called by its name, as command lines call it
+/// ("maxGen: 2000000 is outside 0..1000000").
+std::vector<std::string> checkNamedParams(const SimParams& params);
 
 /// Replaces every value that checkParams refuses by the nearest valid one.
 SimParams clampParams(SimParams params);

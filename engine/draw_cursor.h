@@ -19,7 +19,7 @@ class DrawCursor {
   ~DrawCursor() { rng_.seek(at_); }
 
   /// Whether the next k values (k in 1..249) are in this round, to be read with peek().
-  bool ahead(std::uint32_t k) const { return at_ - 1u < 250u - k; }
+  bool ahead(std::uint32_t k) const { return at_ - 1u < Random::kWords - k; }
   /// The value of the (k+1)-th next draw, for k below what ahead() allowed.
   std::uint32_t peek(std::uint32_t k) const { return values_[at_ + k]; }
   /// Takes k values that ahead() allowed.

@@ -4,6 +4,12 @@
 
 namespace kestravin {
 
+/// Fertilities are whole numbers below this: drawn with randomBelow(kFertilityLevels).
+inline constexpr std::int32_t kFertilityLevels = 100;
+/// lastMutation of a player whose fertility mutated at birth rather than a gene. Shown raw,
+/// it looks the same as a gene mutation at position 88 of a long fitness string.
+inline constexpr std::int16_t kFertilityMutation = 88;
+
 /// One living player. Its chromosome is kept by the player list, found by the record's index.
 struct Player {
   std::int32_t id = 0;
@@ -12,10 +18,9 @@ struct Player {
   std::int32_t children = 0;      // births this player has taken part in
   std::int32_t fitness = 0;       // computed once, when the player is created
   std::int32_t age = 0;           // years lived; 0 at birth
-  float fertility = 0.0f;         // a whole number 0..99
-  std::int16_t lastMutation = 0;  // 0 none, 1..chromoLength the gene mutated, 88 the fertility
+  float fertility = 0.0f;         // a whole number 0..kFertilityLevels-1
+  std::int16_t lastMutation = 0;  // 0 none, 1..chromoLength the gene, or kFertilityMutation
   std::uint8_t bred = 0;          // took part in a birth in the current breeding pass
-  std::uint8_t dead = 0;          // chosen to die this year
 };
 
 static_assert(sizeof(Player) == 32, "two records to a 64-byte cache line");

@@ -40,6 +40,11 @@ class DrawRange {
 /// through a 32-bit linear congruential generator.
 class Random {
  public:
+  /// The table's words: one round of values.
+  static constexpr std::uint32_t kWords = 250;
+  /// Each word is updated with the word this far ahead of it in the (circular) table.
+  static constexpr std::uint32_t kTap = 103;
+
   /// Fills and conditions the table from seed s; the next value drawn is the first of s.
   void randomInit(std::uint32_t s);
 
@@ -49,7 +54,7 @@ class Random {
     // those of one update per draw.
     if (index_ == 0) advanceRound();
     const std::uint32_t v = table_[index_];
-    index_ = index_ >= 249 ? 0 : index_ + 1;
+    index_ = index_ >= kWords - 1 ? 0 : index_ + 1;
     return v;
   }
 
@@ -74,18 +79,18 @@ class Random {
     return v;
   }
 
-  /// Reading ahead, for DrawCursor: values index()..249 of table() are the next ones drawn,
-  /// unless index() is 0 (the round is spent: the next draw makes a new one). seek(i) then
-  /// takes those before position i (i in index()..250).
-  void seek(std::uint32_t i) { index_ = i >= 250 ? 0 : i; }
-  const std::array<std::uint32_t, 250>& table() const { return table_; }
+  /// Reading ahead, for DrawCursor: values index()..kWords-1 of table() are the next ones
+  /// drawn, unless index() is 0 (the round is spent: the next draw makes a new one). seek(i)
+  /// then takes those before position i (i in index()..kWords).
+  void seek(std::uint32_t i) { index_ = i >= kWords ? 0 : i; }
+  const std::array<std::uint32_t, kWords>& table() const { return table_; }
   std::uint32_t index() const { return index_; }
 
  private:
   std::uint32_t seedStep();
   void advanceRound();
 
-  std::array<std::uint32_t, 250> table_{};
+  std::array<std::uint32_t, kWords> table_{};
   std::uint32_t index_ = 0;
   std::uint32_t seed_ = 1;
 };

@@ -51,8 +51,10 @@ class Simulation {
   const Team& team() const { return team_; }
   const TeamStats& stats() const { return team_.stats; }
   const History& history() const { return history_; }
-  /// The year shown to the user: startYear + the years simulated.
-  std::int64_t shownYear() const { return std::int64_t{params_.startYear} + team_.stats.year; }
+  /// The year shown to the user: startYear + the years simulated (kestravin::shownYear).
+  std::int64_t shownYear() const {
+    return kestravin::shownYear(params_.startYear, team_.stats.year);
+  }
 
  private:
   SimParams params_;

@@ -72,7 +72,7 @@ std::size_t createRandomPlayer(Team& team, Random& rng) {
   Player& p = team.players[index];
   p.fitness = team.fitnessOf(genes);
   p.id = team.nextId++;
-  p.fertility = static_cast<float>(rng.randomBelow(100));
+  p.fertility = static_cast<float>(rng.randomBelow(kFertilityLevels));
   return index;
 }
 

@@ -39,7 +39,7 @@ struct BirthRanges {
         mutation(params.mutationDiv),
         position(team.chromoLength() + 1),
         gene(team.geneRange + 1),
-        fertility(100),
+        fertility(kFertilityLevels),
         mutationBound(mutation.chanceBound(params.mutation)) {}
 };
 
@@ -74,7 +74,7 @@ struct BirthRanges {
       child.lastMutation = static_cast<std::int16_t>(pos + 1);
     } else {
       child.fertility = static_cast<float>(draws.below(ranges.fertility));
-      child.lastMutation = 88;
+      child.lastMutation = kFertilityMutation;
     }
   }
   child.fitness = fitness;
@@ -97,17 +97,16 @@ struct BirthRanges {
   for (std::size_t i = 0; i < n; ++i) {
     ++players[i].age;
     players[i].bred = 0;
-    players[i].dead = 0;
   }
 }
 
-const std::array<std::uint32_t, 100>& YearlyCycle::birthBounds(const SimParams& params) {
+const YearlyCycle::BirthTable& YearlyCycle::birthBounds(const SimParams& params) {
   // Fertilities are whole numbers 0..99, so their chance bounds are a table, kept for as
   // long as birthChance and birthChanceDiv stay.
   if (!birthTableValid_ || birthTableChance_ != params.birthChance ||
       birthTableDiv_ != params.birthChanceDiv) {
     const DrawRange birthRange(params.birthChanceDiv);
-    for (int k = 0; k < 100; ++k) {
+    for (int k = 0; k < kFertilityLevels; ++k) {
       birthTable_[k] =
           birthRange.chanceBound(birthThreshold(static_cast<float>(k), params.birthChance));
     }
@@ -121,7 +120,7 @@ const std::array<std::uint32_t, 100>& YearlyCycle::birthBounds(const SimParams& 
 void YearlyCycle::breedPlayers(Team& team, const SimParams& params, Random& rng) {
   std::int32_t n = 0;
   if (breeds(team, params)) {
-    const std::array<std::uint32_t, 100>& birthTable = birthBounds(params);
+    const BirthTable& birthTable = birthBounds(params);
     const DrawRange birthRange(params.birthChanceDiv);
     const BirthRanges ranges(team, params);
     // With this room no record moves while the pass holds indices into the list.
@@ -141,7 +140,8 @@ void YearlyCycle::breedPlayers(Team& team, const SimParams& params, Random& rng)
       // else (a NaN too) truncates out of range and takes its own threshold.
       const auto whole = static_cast<std::int32_t>(fertility);
       const std::uint32_t bound =
-          static_cast<std::uint32_t>(whole) < 100u && static_cast<float>(whole) == fertility
+          static_cast<std::uint32_t>(whole) < std::uint32_t{kFertilityLevels} &&
+                  static_cast<float>(whole) == fertility
               ? birthTable[static_cast<std::size_t>(whole)]
               : birthRange.chanceBound(birthThreshold(fertility, params.birthChance));
       if (!draws.chance(birthRange, bound)) continue;
@@ -268,7 +268,7 @@ class YearlyCycle::DeathTests {
   const DrawRange fitRange_;
   ThresholdMemo& ageMemo_;
   ThresholdMemo::View fitBounds_;
-  std::array<std::uint32_t, 64> youngAges_;  // the usual ages' bounds, without the memo
+  std::array<std::uint32_t, kYoungAges> youngAges_;  // the usual ages' bounds, without the memo
 };
 
 [[gnu::noinline]] void YearlyCycle::removeDeaths(Team& team, const SimParams& params, Random& rng) {
@@ -283,7 +283,8 @@ class YearlyCycle::DeathTests {
 void YearlyCycle::prepareYear(Team& team, const SimParams& params) {
   if (breeds(team, params)) team.players.reserve(mostAfterBreeding(team.players.size()));
   // Ages are at most the years simulated, and the young ones are always looked up.
-  ageMemo_.reserveKeys(std::max<std::size_t>(static_cast<std::size_t>(team.stats.year) + 2, 64));
+  ageMemo_.reserveKeys(
+      std::max<std::size_t>(static_cast<std::size_t>(team.stats.year) + 2, kYoungAges));
   fitMemo_.reserveKeys(static_cast<std::size_t>(std::max(team.targetFitness, 0)) + 1);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "config/parameters.h"
+#include "engine/player.h"
 #include "engine/thresholds.h"
 
 namespace kestravin {
@@ -39,12 +40,16 @@ class YearlyCycle {
 
  private:
   class DeathTests;
+  /// Ages below this have their age-death bounds in a plain table, computed at each pass.
+  static constexpr std::size_t kYoungAges = 64;
   /// Makes room for the year's newborns and thresholds, so that the passes allocate nothing.
   void prepareYear(Team& team, const SimParams& params);
   /// Makes the memos ready for a death pass: age thresholds outlive the year, fitness
   /// thresholds depend on last year's mean.
   void prepareDeathMemos(const Team& team, const SimParams& params);
-  const std::array<std::uint32_t, 100>& birthBounds(const SimParams& params);
+  /// The birth test's chance bounds by whole fertility.
+  using BirthTable = std::array<std::uint32_t, kFertilityLevels>;
+  const BirthTable& birthBounds(const SimParams& params);
 
   ThresholdMemo ageMemo_;
   ThresholdMemo fitMemo_;
@@ -52,7 +57,7 @@ class YearlyCycle {
   std::int32_t ageMemoDeath_ = 0;
   std::int32_t ageMemoDiv_ = 0;
   bool ageMemoValid_ = false;
-  std::array<std::uint32_t, 100> birthTable_{};  // chance bounds by whole fertility
+  BirthTable birthTable_{};
   std::int32_t birthTableChance_ = 0;
   std::int32_t birthTableDiv_ = 0;
   bool birthTableValid_ = false;

@@ -1,21 +1,20 @@
 #include "experiment/plan.h"
 
 #include <cctype>
-#include <charconv>
 #include <limits>
+
+#include "config/decimal.h"
 
 namespace kestravin {
 
 namespace {
 
-// A whole int32 in decimal with an optional sign, nothing else.
+// A whole int32 in decimal.
 std::optional<std::int32_t> parseNumber(std::string_view text) {
-  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
-  return value;
+  const Decimal number = parseDecimal(text, std::numeric_limits<std::int32_t>::min(),
+                                      std::numeric_limits<std::int32_t>::max());
+  if (!number.ok()) return std::nullopt;
+  return static_cast<std::int32_t>(number.value);
 }
 
 // 'text', in quotes.
@@ -76,18 +75,19 @@ std::optional<Variation> parseVariation(std::string_view text, std::string& erro
     error = "--vary needs NAME=VALUES, not " + quoted(text);
     return std::nullopt;
   }
-  const std::string_view name = text.substr(0, equals);
-  Variation vary;
-  vary.param = -1;
-  for (int k = 0; k <= kFitStringParam; ++k) {
-    if (kParamNames[k] == name) vary.param = k;
-  }
-  if (vary.param < 0) {
+  const std::optional<int> param = findParam(text.substr(0, equals));
+  if (!param) {
     std::string known;
-    for (const auto& n : kParamNames) known += (known.empty() ? "" : ", ") + std::string(n);
-    error = "--vary: unknown parameter " + quoted(name) + " (known: " + known + ")";
+    for (const ParamInfo& info : kParams) {
+      known += (known.empty() ? "" : ", ") + std::string(info.name);
+    }
+    error =
+        "--vary: unknown parameter " + quoted(text.substr(0, equals)) + " (known: " + known + ")";
     return std::nullopt;
   }
+  Variation vary;
+  vary.param = *param;
+  const std::string_view name = kParams[vary.param].name;
   const std::string_view list = text.substr(equals + 1);
   if (list.empty()) {
     error = "--vary " + std::string(name) + ": no values";
@@ -102,12 +102,13 @@ std::optional<Variation> parseVariation(std::string_view text, std::string& erro
       // A constants file holds the fitness string as one word.
       for (char c : item) {
         if (std::isspace(static_cast<unsigned char>(c)) != 0) {
-          error = "--vary fitString: " + quoted(item) + " holds white space";
+          error = "--vary " + std::string(name) + ": " + quoted(item) + " holds white space";
           return std::nullopt;
         }
       }
       if (static_cast<std::int64_t>(vary.values.size()) >= kMaxSets) {
-        error = "--vary fitString: more than " + std::to_string(kMaxSets) + " values";
+        error =
+            "--vary " + std::string(name) + ": more than " + std::to_string(kMaxSets) + " values";
         return std::nullopt;
       }
       vary.values.emplace_back(item);
@@ -160,7 +161,7 @@ std::string describeSet(const std::vector<Variation>& vary, const ParamSet& set)
   std::string text;
   for (std::size_t k = 0; k < vary.size() && k < set.varied.size(); ++k) {
     if (!text.empty()) text += ' ';
-    text += std::string(kParamNames[vary[k].param]) + "=" + set.varied[k];
+    text += std::string(kParams[vary[k].param].name) + "=" + set.varied[k];
   }
   return text;
 }
@@ -169,7 +170,7 @@ std::vector<std::string> findSetProblems(const std::vector<Variation>& vary,
                                          const std::vector<ParamSet>& sets) {
   std::vector<std::string> lines;
   for (std::size_t s = 0; s < sets.size(); ++s) {
-    const std::vector<std::string> problems = checkParams(sets[s].params);
+    const std::vector<std::string> problems = checkNamedParams(sets[s].params);
     if (problems.empty()) continue;
     std::string where = "set " + std::to_string(s);
     const std::string described = describeSet(vary, sets[s]);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,28 +10,20 @@
 
 namespace kestravin {
 
-/// The names by which an experiment varies parameters, in the constants file's order; the
-/// last is the fitness string.
-inline constexpr std::array<std::string_view, kIntParamCount + 1> kParamNames = {
-    "mutation",    "mutationDiv", "teamSize",    "ageStart",    "ageDeath",
-    "ageDeathDiv", "fitDeath",    "fitDeathDiv", "birthChance", "birthChanceDiv",
-    "maxGen",      "startYear",   "maxPop",      "fitString"};
-inline constexpr int kFitStringParam = kIntParamCount;
-
 /// Most parameter sets one experiment may have, and most runs in all.
 inline constexpr std::int64_t kMaxSets = 1000;
 inline constexpr std::int64_t kMaxRuns = 10'000'000;
 
 /// One parameter taking several values: numbers in decimal, or fitness strings.
 struct Variation {
-  int param = 0;  // index into kParamNames
+  int param = 0;  // index into kParams
   std::vector<std::string> values;
 };
 
-/// Reads "NAME=VALUES": a comma-separated list whose items are numbers or, for the integer
-/// parameters, ranges FIRST:LAST[:STEP] (LAST included; STEP 1 by default, negative to count
-/// down). nullopt with a one-line error for an unknown name, a malformed item or an empty or
-/// over-long list.
+/// Reads "NAME=VALUES", NAME a parameter's name in any case (findParam): a comma-separated list
+/// whose items are numbers or, for the integer parameters, ranges FIRST:LAST[:STEP] (LAST included;
+/// STEP 1 by default, negative to count down). nullopt with a one-line error for an unknown name, a
+/// malformed item or an empty or over-long list.
 std::optional<Variation> parseVariation(std::string_view text, std::string& error);
 
 /// A parameter's value as text.
@@ -49,10 +40,12 @@ struct ParamSet {
 /// and the product must not exceed kMaxSets.
 std::vector<ParamSet> makeSets(const SimParams& base, const std::vector<Variation>& vary);
 
-/// "mutation=10 maxPop=500" for a set; empty when nothing varies.
+/// "mutation=10 maxPop=500" for a set, with the parameters' names as kParams spells them;
+/// empty when nothing varies.
 std::string describeSet(const std::vector<Variation>& vary, const ParamSet& set);
 
-/// Every value of every set that a run cannot use, one line each, naming the set.
+/// Every value of every set that a run cannot use, one line each, naming the set and the
+/// parameter as command lines do: "set 2 (mutationDiv=0): mutationDiv: 0 is outside ...".
 std::vector<std::string> findSetProblems(const std::vector<Variation>& vary,
                                          const std::vector<ParamSet>& sets);
 

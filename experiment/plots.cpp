@@ -73,7 +73,7 @@ std::string commonParams(const PlotContext& context) {
                                     [k](const Variation& v) { return v.param == k; });
     if (varied) continue;
     if (!text.empty()) text += ' ';
-    text += std::string(kParamNames[k]) + "=" + paramText(base, k);
+    text += std::string(kParams[k].name) + "=" + paramText(base, k);
   }
   return text;
 }

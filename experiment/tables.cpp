@@ -20,9 +20,9 @@ std::string csvField(std::string_view text) {
 
 std::string paramsHeader() {
   std::string header;
-  for (const auto& name : kParamNames) {
+  for (const ParamInfo& info : kParams) {
     header += ',';
-    header += name;
+    header += info.name;
   }
   return header;
 }

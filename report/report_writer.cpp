@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "config/parameters.h"
 #include "engine/team.h"
 
 namespace kestravin {
@@ -51,7 +52,8 @@ void translateLineFeeds(std::string& out, std::size_t from) {
 bool formatBlock(const Team& team, std::int32_t startYear, std::string& out,
                  const std::function<bool(std::string&)>& spill) {
   const TeamStats& s = team.stats;
-  appendf(out, "**** Team Info, Year %d ****\r\n", startYear + s.year);
+  appendf(out, "**** Team Info, Year %s ****\r\n",
+          std::to_string(shownYear(startYear, s.year)).c_str());
   appendf(out, "Max Fitness=%d Min Fitness=%d Avg Fitness=%.2f\r\n", s.maxFitness, s.minFitness,
           static_cast<double>(s.avgFitness));
   appendf(out, "Total population=%d Births=%d\r\n", s.population, s.births);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "config/decimal.h"
 #include "ui/application.h"
 #include "ui/platform/testing.h"
 #include "ui/testing/application_probe.h"
@@ -162,7 +163,15 @@ class Timing {
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
   std::vector<int> lists;
-  for (int k = 2; k < argc; ++k) lists.push_back(std::atoi(argv[k]));
+  for (int k = 2; k < argc; ++k) {
+    const kestravin::Decimal players = kestravin::parseDecimal(argv[k], 1, 1'000'000);
+    if (!players.ok()) {
+      std::fprintf(stderr, "kestravin-desktop-timing: %s is not %s\n", argv[k],
+                   kestravin::wholeNumberRange(1, 1'000'000).c_str());
+      return 2;
+    }
+    lists.push_back(static_cast<int>(players.value));
+  }
   if (lists.empty()) lists.push_back(50000);
 #ifdef _WIN32
   auto made = kestravin::platform::makeWin32Platform();

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 
+#include "config/decimal.h"
 #include "config/parameters.h"
 #include "engine/simulation.h"
 #include "report/history_csv.h"
@@ -111,11 +113,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = argv[1];
-  const int cases = argc > 2 ? std::atoi(argv[2]) : 255;
-  if (cases < 1) {
+  const kestravin::Decimal number =
+      argc > 2 ? kestravin::parseDecimal(argv[2], 1, std::numeric_limits<int>::max())
+               : kestravin::Decimal{kestravin::Decimal::Kind::kNumber, 255};
+  if (!number.ok()) {
     std::fprintf(stderr, "kestravin-differential: CASES must be a positive number\n");
     return 2;
   }
+  const auto cases = static_cast<int>(number.value);
   std::error_code error;  // a folder that cannot be made fails at the first file
   std::filesystem::create_directories(folder, error);
   int ends[6] = {};

@@ -2,23 +2,9 @@
 
 #include <limits>
 
+#include "config/decimal.h"
+
 namespace kestravin::ui {
-
-namespace {
-
-// Decimal digits only, within 0..4294967295.
-std::optional<std::uint32_t> parseSeed(std::string_view text) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-  return static_cast<std::uint32_t>(value);
-}
-
-}  // namespace
 
 DesktopArgs parseDesktopArgs(int argc, const char* const* argv) {
   // Help wins over anything else on the line.
@@ -38,11 +24,12 @@ DesktopArgs parseDesktopArgs(int argc, const char* const* argv) {
         args.error = "--seed needs a number";
         return args;
       }
-      args.seed = parseSeed(argv[++k]);
-      if (!args.seed) {
+      const Decimal seed = parseDecimal(argv[++k], 0, std::numeric_limits<std::uint32_t>::max());
+      if (!seed.ok()) {
         args.error = "--seed " + std::string(argv[k]) + ": the seed is a number 0..4294967295";
         return args;
       }
+      args.seed = static_cast<std::uint32_t>(seed.value);
     } else {
       args.error = "unknown option " + std::string(arg);
       return args;

@@ -2,22 +2,16 @@
 
 #include <limits>
 
+#include "config/decimal.h"
+
 namespace kestravin::ui {
 
 namespace {
 
 constexpr std::string_view kSeedKey = "seed";
-constexpr std::string_view kFitStringKey = "FitString";
 constexpr std::string_view kReportLimitKey = "reportLimit";
-
-// A parameter's name in an address: its constants-file label without spaces and colon.
-std::string keyOf(std::string_view label) {
-  std::string key;
-  for (const char c : label) {
-    if (c != ' ' && c != ':') key += c;
-  }
-  return key;
-}
+// The largest report limit an address may set, in bytes (1 TiB).
+constexpr std::int64_t kMostReportLimit = std::int64_t{1} << 40;
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -79,21 +73,6 @@ std::string encode(std::string_view text) {
   return out;
 }
 
-// A whole number: an optional sign, then digits only, within `least`..`most`.
-std::optional<std::int64_t> wholeNumber(std::string_view text, std::int64_t least,
-                                        std::int64_t most) {
-  std::size_t i = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
-  if (i == text.size() || text.size() - i > 13) return std::nullopt;
-  std::int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    value = value * 10 + (text[i] - '0');
-  }
-  if (text[0] == '-') value = -value;
-  if (value < least || value > most) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 PageAddress readPageAddress(std::string_view query, const SimParams& base) {
@@ -109,57 +88,43 @@ PageAddress readPageAddress(std::string_view query, const SimParams& base) {
     const std::string key = decode(entry.substr(0, equals));
     const std::string value =
         equals == std::string_view::npos ? std::string() : decode(entry.substr(equals + 1));
-    if (key == kSeedKey) {
-      const auto seed = wholeNumber(value, 0, std::numeric_limits<std::uint32_t>::max());
-      if (seed && value[0] != '-' && value[0] != '+') {
-        address.seed = static_cast<std::uint32_t>(*seed);
+    if (sameName(key, kSeedKey)) {
+      const Decimal seed = parseDecimal(value, 0, std::numeric_limits<std::uint32_t>::max());
+      if (seed.ok()) {
+        address.seed = static_cast<std::uint32_t>(seed.value);
       } else {
-        std::string problem = "seed=";
-        problem += value;
-        problem += ": the seed is a number 0..4294967295";
-        address.problems.push_back(std::move(problem));
+        address.problems.push_back("seed=" + value + ": the seed is a number 0..4294967295");
       }
       continue;
     }
-    if (key == kReportLimitKey) {
-      const auto limit = wholeNumber(value, 1, std::int64_t{1} << 40);
-      if (limit && value[0] != '+') {
-        address.reportLimit = static_cast<std::uint64_t>(*limit);
+    if (sameName(key, kReportLimitKey)) {
+      const Decimal limit = parseDecimal(value, 1, kMostReportLimit);
+      if (limit.ok()) {
+        address.reportLimit = static_cast<std::uint64_t>(limit.value);
       } else {
-        std::string problem = "reportLimit=";
-        problem += value;
-        problem += ": the limit is a number of bytes, 1 or more";
-        address.problems.push_back(std::move(problem));
+        address.problems.push_back("reportLimit=" + value +
+                                   ": the limit is a number of bytes from 1 to " +
+                                   std::to_string(kMostReportLimit));
       }
       continue;
     }
-    if (key == kFitStringKey) {
+    const std::optional<int> param = findParam(key);
+    if (!param) {
+      address.problems.push_back("\"" + key + "\": the page knows no such entry");
+      continue;
+    }
+    if (*param == kFitStringParam) {
       params.fitString = value;
       named = true;
       continue;
     }
-    bool known = false;
-    for (const IntParamInfo& info : kIntParams) {
-      if (key != keyOf(info.label)) continue;
-      known = true;
-      const auto number = wholeNumber(value, std::numeric_limits<std::int32_t>::min(),
-                                      std::numeric_limits<std::int32_t>::max());
-      if (number) {
-        params.*info.field = static_cast<std::int32_t>(*number);
-        named = true;
-      } else {
-        std::string problem = key;
-        problem += '=';
-        problem += value;
-        problem += ": not a whole number of 32 bits";
-        address.problems.push_back(std::move(problem));
-      }
-    }
-    if (!known) {
-      std::string problem = "\"";
-      problem += key;
-      problem += "\": the page knows no such entry";
-      address.problems.push_back(std::move(problem));
+    const Decimal number = parseDecimal(value, std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max());
+    if (number.ok()) {
+      params.*kParams[*param].field = static_cast<std::int32_t>(number.value);
+      named = true;
+    } else {
+      address.problems.push_back(key + "=" + value + ": not a whole number of 32 bits");
     }
   }
   if (named) address.params = std::move(params);
@@ -170,14 +135,14 @@ std::string pageLinkQuery(std::uint32_t seed, const SimParams& params) {
   std::string query(kSeedKey);
   query += '=';
   query += std::to_string(seed);
-  for (const IntParamInfo& info : kIntParams) {
+  for (const ParamInfo& info : kIntParams) {
     query += '&';
-    query += keyOf(info.label);
+    query += info.name;
     query += '=';
     query += std::to_string(params.*info.field);
   }
   query += '&';
-  query += kFitStringKey;
+  query += kParams[kFitStringParam].name;
   query += '=';
   query += encode(params.fitString);
   return query;

@@ -11,9 +11,10 @@
 namespace kestravin::ui {
 
 /// What the web page's address asks for after its '?': `seed=N` fixes the seed of every run,
-/// as the desktop program's --seed N does; parameters named as in the constants file
-/// (`TeamSize=50`, `FitString=hello%20world`) replace those of the built-in file;
-/// `reportLimit=N` sets the size in bytes past which a report asks before it grows.
+/// as the desktop program's --seed N does; parameters by their names (ParamInfo::name), in any
+/// case (`teamSize=50`, `TeamSize=50`, `fitString=hello%20world`), replace those of the
+/// built-in file; `reportLimit=N` sets the size in bytes past which a report asks before it
+/// grows. Numbers are read by parseDecimal.
 struct PageAddress {
   std::optional<std::uint32_t> seed;
   std::optional<SimParams> params;           // when the address names a parameter

@@ -58,7 +58,7 @@ void drawStatusPanel(platform::Surface& buffer, platform::Surface& mainSurface, 
   mainSurface.setTextColor(platform::kBlue);
 
   // The year is computed in 64 bits: a start year near the top of the range must not wrap.
-  const std::int64_t shownYear = std::int64_t{startYear} + team.stats.year;
+  const std::int64_t shownYear = kestravin::shownYear(startYear, team.stats.year);
   buffer.drawText({5, 0}, "Year: " + std::to_string(shownYear));
   buffer.drawText({5, 15}, "Fitness String: " + team.fitString());
   buffer.drawText({100, 0}, "Target Fitness: " + intText(team.targetFitness));

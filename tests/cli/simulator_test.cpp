@@ -73,6 +73,11 @@ TEST_F(Simulator, CommandLineErrorsExitTwo) {
   std::string error;
   EXPECT_EQ(parseSimOptions({"--seed", "4294967295"}, error)->seed, 4294967295u);
   EXPECT_EQ(parseSimOptions({"--seed", "00000000001"}, error)->seed, 1u);
+  for (const char* bad : {"18446744073709551617", "9223372036854775808", " 1", "1 ", "0x1", "+"}) {
+    EXPECT_FALSE(parseSimOptions({"--seed", bad}, error)) << bad;
+    EXPECT_EQ(error,
+              "--seed needs a whole number from 0 to 4294967295, not '" + std::string(bad) + "'");
+  }
   // A repeated option, or an option where a value belongs, is a mistake, not a file name.
   EXPECT_EQ(run({"--seed", "1", "--seed", "2"}), 2);
   EXPECT_THAT(err.str(), HasSubstr("--seed is given twice"));

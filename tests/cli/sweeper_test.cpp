@@ -179,8 +179,27 @@ TEST_F(Sweep, BadInputIsRefusedBeforeAnythingIsWritten) {
       {{"--runs", "20000", "--vary", "mutation=0:999"}, 2, "more than 10000000 runs"},
       {{"--jobs", "0"}, 2, "--jobs needs"},
       {{"--seed", "-3"}, 2, "--seed needs"},
+      // Past 2^64 a number must not wrap round to a small one.
+      {{"--runs", "18446744073709551620"},
+       2,
+       "--runs needs a whole number from 1 to 10000000, not '18446744073709551620'"},
+      {{"--jobs", "18446744073709551620"},
+       2,
+       "--jobs needs a whole number from 1 to 4096, not '18446744073709551620'"},
+      {{"--runs", "9223372036854775808"}, 2, "--runs needs"},
+      {{"--jobs", "4097"}, 2, "--jobs needs a whole number from 1 to 4096, not '4097'"},
+      {{"--seed", "4294967296"}, 2, "--seed needs a whole number from 0 to 4294967295"},
+      {{"--runs", " 3"}, 2, "--runs needs"},
+      {{"--vary", "mutation=4294967296"}, 2, "'4294967296' in '4294967296' is not a whole"},
+      // Names in any case, always written as the table spells them.
+      {{"--vary", "Mutation=1", "--vary", "MUTATION=2"}, 2, "--vary mutation is given twice"},
+      {{"--vary", "MutationDiv=0,100,70000"},
+       1,
+       "set 2 (mutationDiv=70000): mutationDiv: 70000 is outside"},
       {{"--frob"}, 2, "unknown option '--frob'"},
-      {{"--vary", "mutationDiv=0,100,70000"}, 1, "set 2 (mutationDiv=70000): Mutation Div:"},
+      {{"--vary", "mutationDiv=0,100,70000"},
+       1,
+       "set 2 (mutationDiv=70000): mutationDiv: 70000 is outside"},
       {{"--vary", "maxGen=-1,5", "--vary", "fitString=ok,x"}, 1, "set 1 (maxGen=-1 fitString=x)"},
   };
   for (const auto& c : cases) {

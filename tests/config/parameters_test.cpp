@@ -11,26 +11,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST(FieldNumber, TheWholeTextIsANumberOrSaysWhatItIs) {
-  using Kind = FieldNumber::Kind;
-  const auto number = [](std::int32_t v) { return FieldNumber{Kind::kNumber, v}; };
-  EXPECT_EQ(parseFieldNumber(""), FieldNumber{Kind::kEmpty});
-  EXPECT_EQ(parseFieldNumber("  "), FieldNumber{Kind::kEmpty});
-  EXPECT_EQ(parseFieldNumber("q"), FieldNumber{Kind::kNotANumber});
-  EXPECT_EQ(parseFieldNumber("12abc"), FieldNumber{Kind::kNotANumber});
-  EXPECT_EQ(parseFieldNumber("1 2"), FieldNumber{Kind::kNotANumber});
-  EXPECT_EQ(parseFieldNumber("-"), FieldNumber{Kind::kNotANumber});
-  EXPECT_EQ(parseFieldNumber("."), FieldNumber{Kind::kNotANumber});
-  EXPECT_EQ(parseFieldNumber("0042"), number(42));
-  EXPECT_EQ(parseFieldNumber("1000000"), number(1000000));
-  EXPECT_EQ(parseFieldNumber(" -5 "), number(-5));
-  EXPECT_EQ(parseFieldNumber("+7"), number(7));
-  EXPECT_EQ(parseFieldNumber("2147483647"), number(2147483647));
-  EXPECT_EQ(parseFieldNumber("-2147483648"), number(-2147483647 - 1));
-  EXPECT_EQ(parseFieldNumber("2147483648"), FieldNumber{Kind::kTooLarge});
-  EXPECT_EQ(parseFieldNumber("99999999999999999999999"), FieldNumber{Kind::kTooLarge});
-}
-
 TEST(OptionFields, RoundTripAndEmptyFitString) {
   SimParams p = defaultParams();
   p.mutation = -5;
@@ -71,6 +51,45 @@ TEST(OptionFields, ProblemsNameTheFieldsAsTheWindowShowsThem) {
                           "team is not empty)",
                           "Max Gen: 2000000 is outside 0..1000000",
                           "Max Pop: 1000001 is more than 1000000"));
+}
+
+TEST(OptionFields, NumberFieldsHoldDigitsAndTheProgramsSignOnly) {
+  OptionFields fields = paramsToFields(defaultParams());
+  fields.numbers[11] = std::string("-0042");        // startYear
+  fields.numbers[10] = std::string(" 5");           // maxGen: white space is not typed in a field
+  fields.numbers[12] = std::string("-2147483649");  // maxPop
+  const FieldReading r = fieldsToParams(fields);
+  EXPECT_EQ(r.params.startYear, -42);
+  EXPECT_THAT(texts(r.problems),
+              ElementsAre("Max Gen: not a number",
+                          "Max Pop: -2147483649 is outside -2147483648..2147483647"));
+}
+
+TEST(ParamNames, OneTableNamesEveryParameterEveryWay) {
+  // Names are found in any case; the canonical spelling is the table's.
+  EXPECT_EQ(findParam("mutationDiv"), 1);
+  EXPECT_EQ(findParam("MutationDiv"), 1);
+  EXPECT_EQ(findParam("MUTATIONDIV"), 1);
+  EXPECT_EQ(findParam("fitstring"), kFitStringParam);
+  EXPECT_EQ(findParam("mutation"), 0);
+  EXPECT_FALSE(findParam("mutationDi"));
+  EXPECT_FALSE(findParam("Mutation Div"));
+  EXPECT_FALSE(findParam(""));
+  for (int k = 0; k < kParamCount; ++k) {
+    const ParamInfo& info = kParams[k];
+    EXPECT_EQ(findParam(info.name), k) << info.name;
+    EXPECT_EQ(info.field == nullptr, k == kFitStringParam) << info.name;
+    EXPECT_EQ(info.label.back(), ':') << info.name;
+    EXPECT_LE(info.min, info.max) << info.name;
+  }
+  EXPECT_EQ(kIntParams.data(), kParams.data());
+  EXPECT_EQ(kParams[kFitStringParam].max, static_cast<std::int32_t>(kMaxFitStringLength));
+}
+
+TEST(ParamNames, ShownYearIsStartYearPlusYearsWithoutWrapping) {
+  EXPECT_EQ(shownYear(kDefaultStartYear, 0), 888);
+  EXPECT_EQ(shownYear(-50, 3), -47);
+  EXPECT_EQ(shownYear(2147483647, 1), 2147483648);
 }
 
 TEST(OptionFields, EveryLimitFitsItsField) {

@@ -17,6 +17,7 @@
 #include "control/end_messages.h"
 #include "control/fake_ui.h"
 #include "report/report_writer.h"
+#include "support/run_params.h"
 #include "support/test_folder.h"
 
 namespace kestravin {
@@ -27,22 +28,7 @@ using testing::FakeUi;
 using ::testing::HasSubstr;
 
 SimParams smallParams() {
-  SimParams p;
-  p.mutation = 10;
-  p.mutationDiv = 100;
-  p.teamSize = 10;
-  p.ageStart = 5;
-  p.ageDeath = 10;
-  p.ageDeathDiv = 100;
-  p.fitDeath = 30;
-  p.fitDeathDiv = 100;
-  p.birthChance = 80;
-  p.birthChanceDiv = 100;
-  p.maxGen = 5;
-  p.startYear = 888;
-  p.maxPop = 50;
-  p.fitString = "evolution";
-  return p;
+  return test::smallRunParams();
 }
 
 struct Harness {

@@ -6,25 +6,18 @@
 #include <thread>
 #include <vector>
 
+#include "support/run_params.h"
+
 namespace kestravin {
 namespace {
 
 SimParams params(std::int32_t maxGen = 400) {
-  SimParams p;
-  p.mutation = 10;
-  p.mutationDiv = 100;
+  SimParams p = test::smallRunParams();
   p.teamSize = 300;
-  p.ageStart = 5;
-  p.ageDeath = 10;
-  p.ageDeathDiv = 100;
-  p.fitDeath = 30;
-  p.fitDeathDiv = 100;
-  p.birthChance = 80;
-  p.birthChanceDiv = 100;
   p.maxGen = maxGen;
   p.startYear = 2000;
   p.maxPop = 600;
-  p.fitString = "Kestravin evolves";
+  p.fitString = std::string("Kestravin evolves");
   return p;
 }
 
@@ -91,7 +84,7 @@ TEST(Simulation, StartsAtYearZeroAndEndsByTheFirstConditionThatHolds) {
   none.teamSize = 0;  // the year limit comes first
   EXPECT_EQ(Simulation(none, 1).end(), RunEnd::kTimeLimit);
   SimParams easy = params();
-  easy.fitString = "A";  // a founder matches at once
+  easy.fitString = std::string("A");  // a founder matches at once
   EXPECT_EQ(Simulation(easy, 1).end(), RunEnd::kEfficientPlayer);
   easy.maxGen = 0;  // the year limit wins over a perfect player of the same year
   EXPECT_EQ(Simulation(easy, 1).end(), RunEnd::kTimeLimit);

@@ -8,6 +8,7 @@
 #include "experiment/histogram.h"
 #include "experiment/statistics.h"
 #include "experiment/year_aggregate.h"
+#include "support/run_params.h"
 
 namespace kestravin {
 namespace {
@@ -72,20 +73,13 @@ TEST(Histogram, WideningDependsOnlyOnTheValues) {
 }
 
 SimParams smallParams() {
-  SimParams p = defaultParams();
+  SimParams p = test::smallRunParams();
   p.mutation = 20;
-  p.mutationDiv = 100;
   p.teamSize = 40;
-  p.ageStart = 5;
-  p.ageDeath = 10;
-  p.ageDeathDiv = 100;
   p.fitDeath = 20;
-  p.fitDeathDiv = 100;
-  p.birthChance = 80;
-  p.birthChanceDiv = 100;
   p.maxGen = 40;
   p.maxPop = 100;
-  p.fitString = "Kestrel";
+  p.fitString = std::string("Kestrel");
   return p;
 }
 

@@ -34,12 +34,31 @@ TEST(Variation, ListsAndRangesOfEveryShape) {
   std::string error;
   EXPECT_EQ(parseVariation("birthChanceDiv=7", error)->param, 9);
   EXPECT_EQ(parseVariation("fitString=z", error)->param, kFitStringParam);
+  EXPECT_THAT(valuesOf("startYear=00000000000000000007,-0"), ElementsAre("7", "0"));
+}
+
+TEST(Variation, NamesInAnyCaseAreWrittenAsTheTableSpellsThem) {
+  std::string error;
+  for (const char* text : {"mutationDiv=5", "MutationDiv=5", "mutationdiv=5", "MUTATIONDIV=5"}) {
+    const auto vary = parseVariation(text, error);
+    ASSERT_TRUE(vary) << text << ": " << error;
+    EXPECT_EQ(vary->param, 1) << text;
+    const std::vector<ParamSet> sets = makeSets(defaultParams(), {*vary});
+    EXPECT_EQ(sets[0].params.mutationDiv, 5);
+    EXPECT_EQ(describeSet({*vary}, sets[0]), "mutationDiv=5");
+  }
+  EXPECT_EQ(parseVariation("FITSTRING=Ab", error)->param, kFitStringParam);
+  EXPECT_THAT(errorOf("FitString=a b"), HasSubstr("--vary fitString: 'a b' holds white space"));
 }
 
 TEST(Variation, MalformedInputIsNamed) {
   EXPECT_THAT(errorOf("mutation"), HasSubstr("needs NAME=VALUES"));
   EXPECT_THAT(errorOf("mutaton=1"), HasSubstr("unknown parameter 'mutaton'"));
-  EXPECT_THAT(errorOf("Mutation=1"), HasSubstr("unknown parameter"));
+  EXPECT_THAT(errorOf("Mutation Div=1"), HasSubstr("unknown parameter 'Mutation Div'"));
+  EXPECT_THAT(errorOf("mutation=4294967296"), HasSubstr("not a whole number"));
+  EXPECT_THAT(errorOf("mutation=-2147483649"), HasSubstr("not a whole number"));
+  EXPECT_THAT(errorOf("mutation=18446744073709551617"), HasSubstr("not a whole number"));
+  EXPECT_THAT(errorOf("mutation= 5"), HasSubstr("' 5' in ' 5' is not a whole number"));
   EXPECT_THAT(errorOf("mutation="), HasSubstr("no values"));
   EXPECT_THAT(errorOf("mutation=1,,2"), HasSubstr("an empty value"));
   EXPECT_THAT(errorOf("mutation=1,"), HasSubstr("an empty value"));
@@ -87,11 +106,11 @@ TEST(ParamSets, EveryProblemIsListedWithItsSet) {
   base.ageDeathDiv = base.fitDeathDiv = base.birthChanceDiv = 100;
   const auto problems = findSetProblems(vary, makeSets(base, vary));
   EXPECT_THAT(problems,
-              ElementsAre("set 0 (mutationDiv=0 maxGen=5): Mutation Div: 0 is outside 1..65535 "
+              ElementsAre("set 0 (mutationDiv=0 maxGen=5): mutationDiv: 0 is outside 1..65535 "
                           "(needed while the team is not empty)",
-                          HasSubstr("set 1 (mutationDiv=0 maxGen=-1): Mutation Div: 0"),
-                          "set 1 (mutationDiv=0 maxGen=-1): Max Gen: -1 is outside 0..1000000",
-                          "set 3 (mutationDiv=100 maxGen=-1): Max Gen: -1 is outside 0..1000000"));
+                          HasSubstr("set 1 (mutationDiv=0 maxGen=-1): mutationDiv: 0"),
+                          "set 1 (mutationDiv=0 maxGen=-1): maxGen: -1 is outside 0..1000000",
+                          "set 3 (mutationDiv=100 maxGen=-1): maxGen: -1 is outside 0..1000000"));
 }
 
 TEST(Plan, RunsBelongToSetsInOrderAndSeedsWrap) {

@@ -5,6 +5,7 @@
 
 #include "experiment/runner.h"
 #include "experiment/svg_chart.h"
+#include "support/run_params.h"
 #include "support/xml_check.h"
 
 namespace kestravin {
@@ -26,19 +27,13 @@ TEST(Svg, TicksAreRoundAndCoverTheRange) {
 // Both plots of a real small experiment are well-formed XML with one group per set, and
 // each set's values appear in its label, however odd the fitness string.
 TEST(Plots, OneGroupPerSetInWellFormedSvg) {
-  SimParams p = defaultParams();
+  SimParams p = test::smallRunParams();
   p.mutation = 20;
-  p.mutationDiv = 100;
   p.teamSize = 40;
-  p.ageStart = 5;
-  p.ageDeath = 10;
-  p.ageDeathDiv = 100;
   p.fitDeath = 20;
-  p.fitDeathDiv = 100;
-  p.birthChance = 80;
-  p.birthChanceDiv = 100;
   p.maxGen = 200;
   p.maxPop = 100;
+  p.fitString = std::string(kDefaultFitString);
   std::string error;
   const std::vector<Variation> vary = {*parseVariation("fitString=Ab,<&\">,Kestrel", error),
                                        *parseVariation("maxPop=0,100", error)};

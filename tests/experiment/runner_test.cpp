@@ -6,25 +6,20 @@
 #include <atomic>
 
 #include "experiment/exchange.h"
+#include "support/run_params.h"
 
 namespace kestravin {
 namespace {
 
 Plan smallPlan(std::int64_t runs) {
-  SimParams p = defaultParams();
+  SimParams p = test::smallRunParams();
   p.mutation = 20;
-  p.mutationDiv = 100;
   p.teamSize = 8;
   p.ageStart = 3;
   p.ageDeath = 20;
-  p.ageDeathDiv = 100;
-  p.fitDeath = 30;
-  p.fitDeathDiv = 100;
-  p.birthChance = 80;
-  p.birthChanceDiv = 100;
   p.maxGen = 60;
   p.maxPop = 40;
-  p.fitString = "Kes";
+  p.fitString = std::string("Kes");
   Plan plan;
   plan.sets = {{p, {"Kes"}}, {p, {"Ab"}}};
   plan.sets[1].params.fitString = "Ab";

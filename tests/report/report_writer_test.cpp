@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/simulation.h"
 #include "engine/team.h"
+#include "support/run_params.h"
 #include "support/test_folder.h"
 
 namespace kestravin {
@@ -97,20 +98,12 @@ TEST(ReportBlock, ControlCodeGenesAsTextModeStoresThem) {
   expectEveryLineFeedAfterACarriageReturn(block);
 
   // A whole run whose genes range over the control codes.
-  SimParams p;
+  SimParams p = test::smallRunParams();
   p.mutation = 30;
-  p.mutationDiv = 100;
   p.teamSize = 200;
-  p.ageStart = 5;
-  p.ageDeath = 10;
-  p.ageDeathDiv = 100;
-  p.fitDeath = 30;
-  p.fitDeathDiv = 100;
-  p.birthChance = 80;
-  p.birthChanceDiv = 100;
   p.maxGen = 30;
   p.maxPop = 400;
-  p.fitString = "Kestrel\x8a";
+  p.fitString = std::string("Kestrel\x8a");
   Simulation run(p, 3);
   std::string report = formatReportBlock(run.team(), 0);
   bool lineFeeds = false, returns = false;

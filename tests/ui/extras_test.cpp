@@ -33,9 +33,12 @@ TEST(DesktopArgs, ASeedFromTheCommandLineOrWhyNot) {
   EXPECT_EQ(parse({}).seed, std::nullopt);
   EXPECT_EQ(parse({"--seed", "4294967295"}).seed, 4294967295u);
   EXPECT_EQ(parse({"--seed", "0"}).seed, 0u);
+  EXPECT_EQ(parse({"--seed", "00000000001"}).seed, 1u);  // as the simulator reads it
   EXPECT_TRUE(parse({"--seed", "7", "--help"}).help);
   for (const auto& bad : std::vector<std::vector<const char*>>{{"--seed"},
                                                                {"--seed", "4294967296"},
+                                                               {"--seed", "18446744073709551617"},
+                                                               {"--seed", " 1"},
                                                                {"--seed", "-1"},
                                                                {"--seed", "7x"},
                                                                {"--seed", ""},

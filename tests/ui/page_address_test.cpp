@@ -53,7 +53,51 @@ TEST(PageAddress, EntriesThatCannotBeUsedAreNamedAndChangeNothing) {
                   "TeamSize=2147483648: not a whole number of 32 bits",
                   "MaxPop=9 9: not a whole number of 32 bits",
                   "\"Colour\": the page knows no such entry", "\"\": the page knows no such entry",
-                  "reportLimit=0: the limit is a number of bytes, 1 or more"));
+                  "reportLimit=0: the limit is a number of bytes from 1 to 1099511627776"));
+}
+
+TEST(PageAddress, NamesInAnyCaseNumbersAtEveryLimit) {
+  const ui::PageAddress any = ui::readPageAddress(
+      "mutationdiv=7&MutationDiv=8&teamSize=9&FITSTRING=ab&SEED=00000000000000000012&"
+      "ReportLimit=1099511627776",
+      base());
+  EXPECT_TRUE(any.problems.empty());
+  ASSERT_TRUE(any.params);
+  EXPECT_EQ(any.params->mutationDiv, 8) << "the later entry wins";
+  EXPECT_EQ(any.params->teamSize, 9);
+  EXPECT_EQ(any.params->fitString, "ab");
+  EXPECT_EQ(any.seed, 12u);
+  EXPECT_EQ(any.reportLimit, std::uint64_t{1} << 40);
+
+  const ui::PageAddress limits = ui::readPageAddress(
+      "mutation=-2147483648&maxPop=2147483647&seed=4294967295&reportLimit=1", base());
+  EXPECT_TRUE(limits.problems.empty());
+  EXPECT_EQ(limits.params->mutation, -2147483647 - 1);
+  EXPECT_EQ(limits.params->maxPop, 2147483647);
+
+  const ui::PageAddress bad = ui::readPageAddress(
+      "mutation=-2147483649&maxGen=4294967296&ageStart=18446744073709551620&seed=4294967296&"
+      "seed=18446744073709551616&seed=%2012&reportLimit=1099511627777&Mutation%20Div=1",
+      base());
+  EXPECT_FALSE(bad.params);
+  EXPECT_FALSE(bad.seed);
+  EXPECT_FALSE(bad.reportLimit);
+  EXPECT_THAT(bad.problems,
+              ElementsAre("mutation=-2147483649: not a whole number of 32 bits",
+                          "maxGen=4294967296: not a whole number of 32 bits",
+                          "ageStart=18446744073709551620: not a whole number of 32 bits",
+                          "seed=4294967296: the seed is a number 0..4294967295",
+                          "seed=18446744073709551616: the seed is a number 0..4294967295",
+                          "seed= 12: the seed is a number 0..4294967295",
+                          "reportLimit=1099511627777: the limit is a number of bytes from 1 to "
+                          "1099511627776",
+                          "\"Mutation Div\": the page knows no such entry"));
+}
+
+TEST(PageAddress, LinksNameParametersAsCommandLinesDo) {
+  const std::string query = ui::pageLinkQuery(5, base());
+  EXPECT_NE(query.find("&mutationDiv=0&"), std::string::npos) << query;
+  EXPECT_NE(query.find("&fitString=evolutionworks"), std::string::npos) << query;
 }
 
 TEST(PageAddress, FitnessStringsInUtf8OrInSingleBytes) {
