@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "config/decimal.h"
+
 namespace kestravin {
 
 namespace {
@@ -48,14 +50,9 @@ Speed nextSpeed(Speed speed, bool faster) {
 std::optional<Speed> parseSpeed(std::string_view text) {
   if (equalsIgnoringCase(text, "pass")) return kPassSpeed;
   if (equalsIgnoringCase(text, "fast")) return kFastSpeed;
-  if (text.empty() || text.size() > 4) return std::nullopt;
-  std::int32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value < 1 || value > kMaxYearsPerSecond) return std::nullopt;
-  return Speed{value};
+  const Decimal value = parseDecimal(text, 1, kMaxYearsPerSecond);
+  if (!value.ok()) return std::nullopt;
+  return Speed{static_cast<std::int32_t>(value.value)};
 }
 
 }  // namespace kestravin

@@ -20,9 +20,9 @@
 
 #include "config/decimal.h"
 #include "ui/application.h"
+#include "ui/main_window.h"
 #include "ui/platform/testing.h"
 #include "ui/testing/application_probe.h"
-#include "ui/main_window.h"
 #ifdef _WIN32
 #include "ui/platform/win32/win32_platform.h"
 #else

@@ -10,29 +10,39 @@ DesktopArgs parseDesktopArgs(int argc, const char* const* argv) {
   // Help wins over anything else on the line.
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
-    if (arg == "--help" || arg == "-h") return {std::nullopt, true, {}};
+    if (arg == "--help" || arg == "-h") return {std::nullopt, std::nullopt, true, {}};
   }
   DesktopArgs args;
   for (int k = 1; k < argc; ++k) {
-    const std::string_view arg = argv[k];
-    if (arg == "--seed") {
-      if (args.seed) {
-        args.error = "--seed is given twice";
-        return args;
-      }
-      if (k + 1 >= argc) {
-        args.error = "--seed needs a number";
-        return args;
-      }
-      const Decimal seed = parseDecimal(argv[++k], 0, std::numeric_limits<std::uint32_t>::max());
-      if (!seed.ok()) {
-        args.error = "--seed " + std::string(argv[k]) + ": the seed is a number 0..4294967295";
-        return args;
-      }
-      args.seed = static_cast<std::uint32_t>(seed.value);
-    } else {
-      args.error = "unknown option " + std::string(arg);
+    const std::string arg = argv[k];
+    const bool seed = arg == "--seed";
+    if (!seed && arg != "--speed") {
+      args.error = "unknown option " + arg;
       return args;
+    }
+    if (seed ? args.seed.has_value() : args.speed.has_value()) {
+      args.error = arg + " is given twice";
+      return args;
+    }
+    if (k + 1 >= argc) {
+      args.error = arg + (seed ? " needs a number" : " needs a speed");
+      return args;
+    }
+    const std::string value = argv[++k];
+    if (seed) {
+      const Decimal number = parseDecimal(value, 0, std::numeric_limits<std::uint32_t>::max());
+      if (!number.ok()) {
+        args.error = "--seed " + value + ": the seed is a number 0..4294967295";
+        return args;
+      }
+      args.seed = static_cast<std::uint32_t>(number.value);
+    } else {
+      args.speed = parseSpeed(value);
+      if (!args.speed) {
+        args.error = "--speed " + value + ": the speed is " +
+                     wholeNumberRange(1, kMaxYearsPerSecond) + " of years a second, pass or fast";
+        return args;
+      }
     }
   }
   return args;

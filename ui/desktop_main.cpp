@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   }
   kestravin::ui::Application::Options options;
   if (args.seed) options.seedSource = [seed = *args.seed] { return seed; };
+  if (args.speed) options.speed = *args.speed;
   kestravin::ui::Application app(*made.platform, std::move(options));
   return app.run();
 }

@@ -9,6 +9,7 @@ namespace kestravin::ui {
 namespace {
 
 constexpr std::string_view kSeedKey = "seed";
+constexpr std::string_view kSpeedKey = "speed";
 constexpr std::string_view kReportLimitKey = "reportLimit";
 // The largest report limit an address may set, in bytes (1 TiB).
 constexpr std::int64_t kMostReportLimit = std::int64_t{1} << 40;
@@ -94,6 +95,15 @@ PageAddress readPageAddress(std::string_view query, const SimParams& base) {
         address.seed = static_cast<std::uint32_t>(seed.value);
       } else {
         address.problems.push_back("seed=" + value + ": the seed is a number 0..4294967295");
+      }
+      continue;
+    }
+    if (sameName(key, kSpeedKey)) {
+      address.speed = parseSpeed(value);
+      if (!address.speed) {
+        address.problems.push_back("speed=" + value + ": the speed is " +
+                                   wholeNumberRange(1, kMaxYearsPerSecond) +
+                                   " of years a second, pass or fast");
       }
       continue;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/parameters.h"
+#include "control/speed.h"
 
 namespace kestravin::ui {
 
@@ -14,12 +15,14 @@ namespace kestravin::ui {
 /// as the desktop program's --seed N does; parameters by their names (ParamInfo::name), in any
 /// case (`teamSize=50`, `TeamSize=50`, `fitString=hello%20world`), replace those of the
 /// built-in file; `reportLimit=N` sets the size in bytes past which a report asks before it
-/// grows. Numbers are read by parseDecimal.
+/// grows; `speed=N` (or `pass`, `fast`) how fast a started run goes, as --speed does. Numbers
+/// are read by parseDecimal.
 struct PageAddress {
   std::optional<std::uint32_t> seed;
   std::optional<SimParams> params;           // when the address names a parameter
   std::optional<std::uint64_t> reportLimit;  // reportLimit=bytes: when reports ask to go on
-  std::vector<std::string> problems;         // entries that cannot be used, one line each
+  std::optional<Speed> speed;
+  std::vector<std::string> problems;  // entries that cannot be used, one line each
 };
 
 /// Reads an address's query; parameters it does not name are those of `base`.

@@ -60,6 +60,7 @@ int main() {
       web::pageQuery(), kestravin::readConstants(kBuiltInConstants).params);
   Application::Options options{kBuiltInConstants, web::kOutbox, {}};
   if (address.seed) options.seedSource = [seed = *address.seed] { return seed; };
+  if (address.speed) options.speed = *address.speed;
   static Application app(page, std::move(options));
   if (address.params) app.setStartParams(*address.params);
   app.setReportLimit(address.reportLimit.value_or(kReportLimit));

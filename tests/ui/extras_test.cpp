@@ -10,8 +10,8 @@
 #include "ui/command_line.h"
 #include "ui/desktop_fixture.h"
 #include "ui/draw_throttle.h"
-#include "ui/status_panel.h"
 #include "ui/main_window.h"
+#include "ui/status_panel.h"
 
 namespace kestravin {
 namespace {
@@ -47,6 +47,21 @@ TEST(DesktopArgs, ASeedFromTheCommandLineOrWhyNot) {
     const ui::DesktopArgs args = parse(bad);
     EXPECT_FALSE(args.error.empty()) << bad.size() << " " << bad.back();
   }
+}
+
+TEST(DesktopArgs, ASpeedFromTheCommandLineOrWhyNot) {
+  EXPECT_EQ(parse({}).speed, std::nullopt);
+  EXPECT_EQ(parse({"--speed", "10"}).speed, Speed{10});
+  EXPECT_EQ(parse({"--speed", "pass", "--seed", "3"}).speed, kPassSpeed);
+  EXPECT_EQ(parse({"--speed", "Fast"}).speed, kFastSpeed);
+  for (const auto& bad : std::vector<std::vector<const char*>>{{"--speed"},
+                                                               {"--speed", "0"},
+                                                               {"--speed", "1001"},
+                                                               {"--speed", "slow"},
+                                                               {"--speed", "5", "--speed", "5"}}) {
+    EXPECT_FALSE(parse(bad).error.empty()) << bad.size() << " " << bad.back();
+  }
+  EXPECT_NE(parse({"--speed", "slow"}).error.find("pass or fast"), std::string::npos);
 }
 
 TEST(DrawThrottle, AtMostThirtyASecond) {

@@ -94,6 +94,16 @@ TEST(PageAddress, NamesInAnyCaseNumbersAtEveryLimit) {
                           "\"Mutation Div\": the page knows no such entry"));
 }
 
+TEST(PageAddress, ASpeedAsTheCommandLineGivesIt) {
+  const SimParams base = defaultParams();
+  EXPECT_EQ(ui::readPageAddress("speed=10", base).speed, Speed{10});
+  EXPECT_EQ(ui::readPageAddress("Speed=fast&seed=2", base).speed, kFastSpeed);
+  const ui::PageAddress bad = ui::readPageAddress("speed=0", base);
+  EXPECT_EQ(bad.speed, std::nullopt);
+  ASSERT_EQ(bad.problems.size(), 1u);
+  EXPECT_EQ(bad.problems[0].rfind("speed=0: ", 0), 0u);
+}
+
 TEST(PageAddress, LinksNameParametersAsCommandLinesDo) {
   const std::string query = ui::pageLinkQuery(5, base());
   EXPECT_NE(query.find("&mutationDiv=0&"), std::string::npos) << query;
