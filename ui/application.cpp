@@ -1,6 +1,7 @@
 #include "ui/application.h"
 
 #include "ui/graph_window.h"
+#include "ui/help_window.h"
 #include "ui/main_window.h"
 #include "ui/options_window.h"
 #include "ui/player_panel.h"
@@ -21,6 +22,7 @@ constexpr ClassInfo kClasses[] = {
     {kPlayerClass, "Error registering main window class!"},
     {kGraphClass, "Error registering option window class!"},
     {kStatusClass, "Error registering option window class!"},
+    {kHelpClass, "Error registering help window class!"},
 };
 
 constexpr std::string_view kNoWindowsMessage =
@@ -37,6 +39,7 @@ Application::Application(platform::Platform& platform, Options options)
   main_ = std::make_unique<MainWindow>(static_cast<Shell&>(*this));
   options_ = std::make_unique<OptionsWindow>(static_cast<Shell&>(*this));
   graph_ = std::make_unique<GraphWindow>(static_cast<Shell&>(*this));
+  help_ = std::make_unique<HelpWindow>(static_cast<Shell&>(*this));
 }
 
 Application::~Application() {
@@ -47,7 +50,7 @@ Application::~Application() {
 }
 
 std::vector<Room*> Application::rooms() const {
-  return {players_.get(), options_.get(), graph_.get()};
+  return {players_.get(), options_.get(), graph_.get(), help_.get()};
 }
 
 bool Application::registerClasses() {

@@ -5,6 +5,7 @@
 
 #include "ui/application.h"
 #include "ui/graph_window.h"
+#include "ui/help_window.h"
 #include "ui/main_window.h"
 #include "ui/options_window.h"
 #include "ui/player_panel.h"
@@ -27,6 +28,8 @@ class ApplicationProbe {
   platform::Window& optionsWindow() { return *app_.options_->window_; }
   platform::Window& graphWindow() { return *app_.graph_->window_; }
   platform::Window& playerPanel() { return *app_.players_->panel_; }
+  platform::Window& helpWindow() { return *app_.help_->window_; }
+  platform::ListBox& helpText() { return *app_.help_->text_; }
   platform::Window& busyIndicator() { return *app_.main_->busy_; }
   platform::ListBox& playerList() { return *app_.players_->list_; }
   platform::ListBox& graphList() { return *app_.graph_->list_; }
