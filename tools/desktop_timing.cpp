@@ -3,6 +3,11 @@
 // mode; the processor time the program takes while the run is paused; and how long the
 // player list takes to be rebuilt for big teams.
 //   kestravin-desktop-timing [seconds per measurement, default 3] [list sizes, default 50000]
+// Fast against the engine alone (a Simulation advanced in a loop, as kestravin-sim runs it), on
+// the same constants and seed, for teams (and max pops) of the given sizes:
+//   kestravin-desktop-timing --fast SECONDS TEAM...
+// A paced speed: the years a second kept and the processor time taken:
+//   kestravin-desktop-timing --pace YEARS-A-SECOND SECONDS
 #ifndef _WIN32
 #include <sys/resource.h>
 #endif
@@ -10,10 +15,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,11 +56,12 @@ double cpuSeconds() {
 #endif
 }
 
-constexpr const char* kConstants =
-    "Mutation: 10\nMutationDiv: 100\nTeamSize: 50\nAgeStart: 5\nAgeDeath: 10\n"
-    "AgeDeathDiv: 100\nFitDeath: 30\nFitDeathDiv: 100\nBirthChance: 80\n"
-    "BirthChanceDiv: 100\nMaxGen: 1000000\nStartYear: 2000\nMaxPop: 50\n"
-    "FitString: theevolutionofkestrels\n";
+std::string constants(int team) {
+  return "Mutation: 10\nMutationDiv: 100\nTeamSize: " + std::to_string(team) +
+         "\nAgeStart: 5\nAgeDeath: 10\nAgeDeathDiv: 100\nFitDeath: 30\nFitDeathDiv: 100\n"
+         "BirthChance: 80\nBirthChanceDiv: 100\nMaxGen: 1000000\nStartYear: 2000\nMaxPop: " +
+         std::to_string(team) + "\nFitString: theevolutionofkestrels\n";
+}
 
 double since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -74,8 +82,9 @@ class Timing {
     }
   }
 
-  // Runs the program's own loop for `seconds`, starting the run again whenever it ends.
-  void years(double seconds, const char* what) {
+  // Runs the program's own loop for `seconds`, starting the run again whenever it ends; the
+  // years a second.
+  double years(double seconds, const char* what) {
     press(kestravin::ui::kStartStopId);
     long years = 0;
     long populationSum = 0;
@@ -87,7 +96,8 @@ class Timing {
       const int after = probe_.controller().run()->team().stats.year;
       if (after > before) {
         years += after - before;
-        populationSum += probe_.controller().run()->team().stats.population;
+        populationSum +=
+            static_cast<long>(after - before) * probe_.controller().run()->team().stats.population;
       }
       if (probe_.controller().finished()) {
         press(kestravin::ui::kResetId);
@@ -102,6 +112,7 @@ class Timing {
         what, years, elapsed, static_cast<double>(years) / elapsed,
         years ? static_cast<double>(populationSum) / static_cast<double>(years) : 0.0,
         probe_.panelDrawings() - drawingsBefore);
+    return static_cast<double>(years) / elapsed;
   }
 
   // Paused: the loop waits for events; a helper thread wakes it at the end.
@@ -160,10 +171,43 @@ class Timing {
 
 }  // namespace
 
+// The seconds the engine alone takes for `years` years from the seed the program uses, runs
+// starting again from it when they end, as the program's do.
+double engineSeconds(const kestravin::SimParams& params, long years) {
+  const auto start = Clock::now();
+  while (years > 0) {
+    kestravin::Simulation run(params, 2026u);
+    while (run.end() == kestravin::RunEnd::kNone && years > 0) {
+      run.advance();
+      --years;
+    }
+  }
+  return since(start);
+}
+
+std::optional<long> number(const char* text, long least, long most) {
+  const kestravin::Decimal value = kestravin::parseDecimal(text, least, most);
+  if (!value.ok()) {
+    std::fprintf(stderr, "kestravin-desktop-timing: %s is not %s\n", text,
+                 kestravin::wholeNumberRange(least, most).c_str());
+    return std::nullopt;
+  }
+  return static_cast<long>(value.value);
+}
+
 int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "--fast" || mode == "--pace") {
+    if (argc < 4) {
+      std::fprintf(stderr,
+                   "usage: kestravin-desktop-timing --fast SECONDS TEAM...\n"
+                   "       kestravin-desktop-timing --pace YEARS-A-SECOND SECONDS\n");
+      return 2;
+    }
+  }
+  const double seconds = argc > 1 && mode.rfind("--", 0) != 0 ? std::atof(argv[1]) : 3.0;
   std::vector<int> lists;
-  for (int k = 2; k < argc; ++k) {
+  for (int k = 2; k < argc && mode.rfind("--", 0) != 0; ++k) {
     const kestravin::Decimal players = kestravin::parseDecimal(argv[k], 1, 1'000'000);
     if (!players.ok()) {
       std::fprintf(stderr, "kestravin-desktop-timing: %s is not %s\n", argv[k],
@@ -186,11 +230,47 @@ int main(int argc, char** argv) {
   kestravin::platform::Platform& platform = *made.platform;
   const auto folder = std::filesystem::temp_directory_path() / "kestravin-desktop-timing";
   std::filesystem::create_directories(folder);
-  std::ofstream(folder / "consts.txt") << kConstants;
+  std::ofstream(folder / "consts.txt") << constants(50);
 
   Application app(platform, {folder / "consts.txt", folder, [] { return 2026u; }});
   if (!app.start()) return 1;
   Timing timing(platform, app);
+  if (mode == "--fast") {
+    const std::optional<long> each = number(argv[2], 1, 3600);
+    if (!each) return 2;
+    app.setSpeed(kestravin::kFastSpeed);
+    for (int k = 3; k < argc; ++k) {
+      const std::optional<long> team = number(argv[k], 1, 1'000'000);
+      if (!team) return 2;
+      std::ofstream(folder / "consts.txt") << constants(static_cast<int>(*team));
+      app.openConstants(folder / "consts.txt");
+      timing.settle();
+      std::printf("team %ld:\n", *team);
+      const double desktop = timing.years(static_cast<double>(*each), "  desktop, Fast");
+      const long years = std::lround(desktop * static_cast<double>(*each));
+      const double engine = static_cast<double>(years) /
+                            engineSeconds(timing.probe().controller().run()->params(), years);
+      std::printf("  engine alone, the same years: %.0f years per second; Fast keeps %.0f%%\n",
+                  engine, 100.0 * desktop / engine);
+    }
+  } else if (mode == "--pace") {
+    const std::optional<long> pace = number(argv[2], 1, kestravin::kMaxYearsPerSecond);
+    const std::optional<long> each = number(argv[3], 1, 3600);
+    if (!pace || !each) return 2;
+    app.setSpeed(kestravin::Speed{static_cast<std::int32_t>(*pace)});
+    timing.settle();
+    const double cpuBefore = cpuSeconds();
+    const double kept = timing.years(static_cast<double>(*each), "  paced");
+    std::printf("  %.3f years a second against %ld asked (%+.2f%%); %.2f%% of a core\n", kept,
+                *pace, 100.0 * (kept - static_cast<double>(*pace)) / static_cast<double>(*pace),
+                100.0 * (cpuSeconds() - cpuBefore) / static_cast<double>(*each));
+  }
+  if (!mode.empty() && mode.rfind("--", 0) == 0) {
+    timing.probe().mainWindow().close();
+    app.loopPass();
+    std::filesystem::remove_all(folder);
+    return 0;
+  }
   timing.settle();
   timing.years(seconds, "running");
   kestravin::platform::testing::pressKey(timing.probe().mainWindow(), 'F');

@@ -1,5 +1,7 @@
 #include "ui/application.h"
 
+#include <chrono>
+
 #include "ui/graph_window.h"
 #include "ui/help_window.h"
 #include "ui/main_window.h"
@@ -30,6 +32,9 @@ constexpr std::string_view kNoWindowsMessage =
 constexpr std::string_view kReportLimitCaption = "Kestravin";
 
 const platform::FontSpec kUiFont{"Arial", 17};
+
+// How long Fast simulates between two looks at the user's events.
+constexpr std::chrono::milliseconds kFastSlice{8};
 
 }  // namespace
 
@@ -107,6 +112,15 @@ bool Application::loopPass() {
   if (const auto due = controller_->nextYearDue(); wait && due) platform_.wakeAt(*due);
   const bool quit = platform_.processEvents(wait);
   controller_->idleStep();
+  if (main_->fast()) {
+    // Fast: years follow one another for a slice of time before events are looked at again,
+    // since looking costs more than a year of a small team; the windows still answer at once.
+    const auto until = std::chrono::steady_clock::now() + kFastSlice;
+    while (!released_ && controller_->run() && !controller_->paused() &&
+           controller_->hasPendingWork() && std::chrono::steady_clock::now() < until) {
+      controller_->idleStep();
+    }
+  }
   if (!released_) main_->afterPass();
   return quit;
 }
