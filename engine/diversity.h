@@ -29,13 +29,9 @@ class DiversityMeter {
   Diversity measure(const Team& team);
 
  private:
-  // One entry per different chromosome: a player carrying it, and how many do.
-  std::vector<std::uint32_t> carrier_;
-  std::vector<std::uint32_t> copies_;
-  // Open addressing over the chromosomes' hashes: the hash's top half and 1 + the entry;
-  // 0 for a free slot. slotOf_ holds each entry's slot, to free it again.
+  // Open addressing over the chromosomes' hashes: the hash's top half and 1 + the index of
+  // a player carrying it; 0 for a free slot.
   std::vector<std::uint64_t> table_;
-  std::vector<std::size_t> slotOf_;
   // Per gene position, how many players carry each of the 256 codes.
   std::vector<std::uint32_t> counts_;
 };
