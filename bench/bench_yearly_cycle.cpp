@@ -7,6 +7,7 @@
 
 #include "bench/steady_params.h"
 #include "config/parameters.h"
+#include "engine/diversity.h"
 #include "engine/simulation.h"
 #ifdef KESTRAVIN_BENCH_LITERAL
 #include "support/literal_model.h"
@@ -54,6 +55,26 @@ BENCHMARK(BM_RunYear)
     ->Args({100'000, 20})
     ->Args({10'000, 200})
     ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A diversity measurement of a team that has lived 50 years, as a display would take it.
+void BM_MeasureDiversity(benchmark::State& state) {
+  const auto maxPop = static_cast<std::int32_t>(state.range(0));
+  Simulation run(steadyParams(maxPop, static_cast<std::size_t>(state.range(1))), 12345);
+  for (int y = 0; y < 50 && run.end() == RunEnd::kNone; ++y) run.advance();
+  DiversityMeter meter;
+  for (auto _ : state) benchmark::DoNotOptimize(meter.measure(run.team()));
+  const double players = run.stats().population;
+  state.counters["ns_per_player"] =
+      benchmark::Counter(players * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["distinct_share"] = meter.measure(run.team()).distinct / players;
+}
+BENCHMARK(BM_MeasureDiversity)
+    ->ArgNames({"maxPop", "fitLength"})
+    ->Args({10'000, 20})
+    ->Args({100'000, 20})
+    ->Args({100'000, 255})
     ->Unit(benchmark::kMicrosecond);
 
 #ifdef KESTRAVIN_BENCH_LITERAL

@@ -6,6 +6,7 @@ namespace kestravin {
 
 const char* const kSimUsage =
     "usage: kestravin-sim [--consts FILE] [--seed N] [--report FILE] [--csv FILE]\n"
+    "                     [--diversity]\n"
     "\n"
     "Runs one simulation from a constants file until it ends, then prints how it ended\n"
     "and the year.\n"
@@ -15,6 +16,10 @@ const char* const kSimUsage =
     "                 so that the run can be repeated exactly\n"
     "  --report FILE  write the yearly report to FILE\n"
     "  --csv FILE     write the history of the run to FILE as CSV\n"
+    "  --diversity    with --csv: two more columns, distinct (how many different\n"
+    "                 chromosomes the living players carry) and diversity (the mean\n"
+    "                 Hamming distance between two of them over the chromosome length,\n"
+    "                 0 all alike to 1)\n"
     "  --help         show this text\n"
     "\n"
     "Exit status: 0 when the run ended and every output was written; 1 for a constants\n"
@@ -33,6 +38,10 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args,
       options.help = true;
       continue;
     }
+    if (*name == "--diversity") {
+      options.diversity = true;
+      continue;
+    }
     std::string* target = nullptr;
     if (*name == "--consts") target = &options.constsPath;
     if (*name == "--report") target = &options.reportPath;
@@ -49,6 +58,10 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args,
     }
     options.seed = seedValue(*value, error);
     if (!options.seed) return std::nullopt;
+  }
+  if (options.diversity && options.csvPath.empty() && !options.help) {
+    error = "--diversity adds columns to the CSV: give --csv FILE too";
+    return std::nullopt;
   }
   return options;
 }

@@ -13,6 +13,7 @@ struct SimOptions {
   std::optional<std::uint32_t> seed;
   std::string reportPath;  // empty: no report
   std::string csvPath;     // empty: no CSV
+  bool diversity = false;  // the CSV also has each year's diversity
   bool help = false;
 };
 

@@ -76,7 +76,11 @@ class Outputs {
   // Closes the report and writes the CSV of the years simulated.
   void finish(const Simulation& run) {
     if (report_.isOpen() && !report_.closeReport()) fail(report_.error());
-    if (csv_.isOpen() && !csv_.write(run.history(), run.stats().year)) fail(csv_.error());
+    const std::vector<Diversity>* diversity =
+        options_.diversity ? &run.diversityHistory() : nullptr;
+    if (csv_.isOpen() && !csv_.write(run.history(), run.stats().year, diversity)) {
+      fail(csv_.error());
+    }
   }
 
   bool failed() const { return failed_; }
@@ -129,7 +133,7 @@ int runSimulator(const std::vector<std::string>& args, std::ostream& out, std::o
   const std::uint32_t seed = options->seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
   std::optional<Simulation> made;
   try {
-    made.emplace(*params, seed);
+    made.emplace(*params, seed, options->diversity);
   } catch (const std::bad_alloc&) {
     err << kProgram << "out of memory creating a team of " << params->teamSize << " players\n";
     return kSimFailed;

@@ -8,7 +8,7 @@ namespace kestravin {
 
 const char* const kSweepUsage =
     "usage: kestravin-sweep [--consts FILE] [--vary NAME=VALUES]... [--runs N] [--seed S]\n"
-    "                       [--jobs J] [--per-year] [--out DIR] [--force]\n"
+    "                       [--jobs J] [--per-year] [--diversity] [--out DIR] [--force]\n"
     "\n"
     "Runs an experiment: many runs of each parameter set, with their statistics and plots.\n"
     "\n"
@@ -28,6 +28,11 @@ const char* const kSweepUsage =
     "  --jobs J            worker threads (default: one per core); with MPI, per process\n"
     "  --per-year          also write years.csv and fitness.svg: per set and year the mean\n"
     "                      and quartiles of the yearly statistics\n"
+    "  --diversity         also measure how alike the living players are: in runs.csv\n"
+    "                      the last year's distinct (different chromosomes) and diversity\n"
+    "                      (mean Hamming distance between two players over the chromosome\n"
+    "                      length, 0 all alike to 1); with --per-year, their mean and\n"
+    "                      quartiles per year in years.csv\n"
     "  --out DIR           the output folder (default: experiment)\n"
     "  --force             write into a folder that already holds files (the outputs of an\n"
     "                      earlier experiment there are replaced)\n"
@@ -83,6 +88,10 @@ std::optional<SweepOptions> parseSweepOptions(const std::vector<std::string>& ar
     }
     if (*name == "--per-year" || *name == "--force") {
       (*name == "--force" ? options.force : options.perYear) = true;
+      continue;
+    }
+    if (*name == "--diversity") {
+      options.diversity = true;
       continue;
     }
     const bool known = repeatable || *name == "--consts" || *name == "--runs" ||

@@ -17,6 +17,7 @@ struct SweepOptions {
   std::optional<std::uint32_t> seed;  // none: from the clock
   int jobs = 0;                       // 0: one per processor core
   bool perYear = false;
+  bool diversity = false;
   std::string outDir = "experiment";
   bool force = false;
   bool help = false;

@@ -78,6 +78,7 @@ PlanMessage preparePlan(const std::vector<std::string>& args, std::ostream& out,
   message.plan.seed = options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
   message.jobs = options.jobs;
   message.perYear = options.perYear;
+  message.diversity = options.diversity;
   message.status = kGo;
   return message;
 }
@@ -162,7 +163,8 @@ bool writeOutputs(const fs::path& dir, const SweepOptions& options, const Plan& 
                   const std::vector<SetSummary>& sums, std::ostream& err) {
   const PlotContext context{plan, options.vary};
   bool ok = writeOutput(
-      dir / kRunsFile, [&](std::ostream& o) { writeRunsCsv(o, plan, result.records); }, err);
+      dir / kRunsFile,
+      [&](std::ostream& o) { writeRunsCsv(o, plan, result.records, options.diversity); }, err);
   ok = writeOutput(
            dir / kSummaryFile, [&](std::ostream& o) { writeSummaryCsv(o, plan, sums, completion); },
            err) &&
@@ -173,7 +175,8 @@ bool writeOutputs(const fs::path& dir, const SweepOptions& options, const Plan& 
        ok;
   if (options.perYear) {
     ok = writeOutput(
-             dir / kYearsFile, [&](std::ostream& o) { writeYearsCsv(o, result.years); }, err) &&
+             dir / kYearsFile,
+             [&](std::ostream& o) { writeYearsCsv(o, result.years, options.diversity); }, err) &&
          ok;
     ok = writeOutput(
              dir / kFitnessPlotFile,
@@ -222,7 +225,9 @@ int runSweeper(const std::vector<std::string>& args, std::ostream& out, std::ost
                        ? message.jobs
                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const Share share{peers.rank(), peers.size()};
-  Runner runner(plan, share, jobs, message.perYear, [] { return InterruptWatch::signal() != 0; });
+  Runner runner(
+      plan, share, jobs, message.perYear, [] { return InterruptWatch::signal() != 0; },
+      message.diversity);
   const auto start = Clock::now();
   bool shown = false;
   while (!runner.waitFor(kProgressInterval)) {

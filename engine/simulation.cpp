@@ -5,12 +5,15 @@
 
 namespace kestravin {
 
-Simulation::Simulation(const SimParams& params, std::uint32_t seed) : params_(params), seed_(seed) {
+Simulation::Simulation(const SimParams& params, std::uint32_t seed, bool recordDiversity)
+    : params_(params), seed_(seed), recordDiversity_(recordDiversity) {
   rng_.randomInit(seed);
   team_.installFitString(params_.fitString);
   createTeam(team_, params_.teamSize, rng_);
   history_.allocHistory(params_.maxGen);
   history_.recordHistory(team_.stats);
+  keepBestPlayer(best_, team_, params_.startYear);
+  if (recordDiversity_) diversity_.push_back(meter_.measure(team_));
 }
 
 bool idsRunOut(const TeamStats& stats, std::int32_t nextId, std::int32_t maxPop) {
@@ -22,6 +25,8 @@ bool idsRunOut(const TeamStats& stats, std::int32_t nextId, std::int32_t maxPop)
 void Simulation::advance(const Progress& progress) {
   try {
     cycle_.runYear(team_, params_, rng_, history_, progress);
+    keepBestPlayer(best_, team_, params_.startYear);
+    if (recordDiversity_) diversity_.push_back(meter_.measure(team_));
   } catch (const std::bad_alloc&) {
     outOfMemory_ = true;
     team_.players.release();

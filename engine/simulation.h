@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "config/parameters.h"
+#include "engine/best_player.h"
+#include "engine/diversity.h"
 #include "engine/history.h"
 #include "engine/random.h"
 #include "engine/team.h"
@@ -33,14 +36,15 @@ class Simulation {
   using Progress = YearlyCycle::Progress;
 
   /// Starts a run: seeds the generator, installs the fitness string, creates the founders
-  /// and records year 0. The parameters must pass findProblems. Throws std::bad_alloc when
+  /// and records year 0. The parameters must pass findProblems. With recordDiversity the
+  /// diversity of every year is measured too (diversityHistory). Throws std::bad_alloc when
   /// the team or its history does not fit in memory.
-  Simulation(const SimParams& params, std::uint32_t seed);
+  Simulation(const SimParams& params, std::uint32_t seed, bool recordDiversity = false);
 
   /// Simulates one year; only while end() is kNone. progress is called after each of the
   /// first five phases. When the year's memory cannot be had, the run ends instead
   /// (kOutOfMemory) as the last whole year left it, its players released to give the memory
-  /// back; its statistics and history stay.
+  /// back; its statistics and history stay (and the diversity of the years measured).
   void advance(const Progress& progress = {});
 
   /// How the run stands now.
@@ -51,10 +55,22 @@ class Simulation {
   const Team& team() const { return team_; }
   const TeamStats& stats() const { return team_.stats; }
   const History& history() const { return history_; }
+<<<<<<< HEAD
   /// The year shown to the user: startYear + the years simulated (kestravin::shownYear).
   std::int64_t shownYear() const {
     return kestravin::shownYear(params_.startYear, team_.stats.year);
   }
+=======
+  /// The fittest player of the run so far, founders included, kept after it dies; it changes
+  /// only for a strictly fitter one. id 0 when the run had no players.
+  const BestPlayer& bestEver() const { return best_; }
+  /// Entry y: the diversity at the end of year y, entry 0 the founders'; empty unless the
+  /// run records diversity. Ends at the last year measured, which is the current year but
+  /// after a run that ran out of memory measuring it.
+  const std::vector<Diversity>& diversityHistory() const { return diversity_; }
+  /// The year shown to the user: startYear + the years simulated.
+  std::int64_t shownYear() const { return std::int64_t{params_.startYear} + team_.stats.year; }
+>>>>>>> diversity
 
  private:
   SimParams params_;
@@ -63,6 +79,10 @@ class Simulation {
   Team team_;
   History history_;
   YearlyCycle cycle_;
+  BestPlayer best_;
+  bool recordDiversity_;
+  DiversityMeter meter_;
+  std::vector<Diversity> diversity_;
   bool outOfMemory_ = false;
 };
 

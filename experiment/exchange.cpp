@@ -13,6 +13,7 @@ std::string encodePlan(const PlanMessage& message) {
   out.put(static_cast<std::int32_t>(message.status));
   out.put(static_cast<std::int32_t>(message.jobs));
   out.put(message.perYear);
+  out.put(message.diversity);
   out.put(message.plan.runsPerSet);
   out.put(message.plan.seed);
   out.put(static_cast<std::uint64_t>(message.plan.sets.size()));
@@ -30,6 +31,7 @@ PlanMessage decodePlan(const std::string& bytes) {
   message.status = in.get<std::int32_t>();
   message.jobs = in.get<std::int32_t>();
   message.perYear = in.get<bool>();
+  message.diversity = in.get<bool>();
   message.plan.runsPerSet = in.get<std::int64_t>();
   message.plan.seed = in.get<std::uint32_t>();
   const auto sets = in.get<std::uint64_t>();

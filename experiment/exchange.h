@@ -8,13 +8,14 @@
 namespace kestravin {
 
 /// What process 0 tells the others before the runs: whether to go on (status 0 means yes,
-/// other values are the exit status), the plan, the worker count (0: one per core) and
-/// whether yearly aggregates are wanted.
+/// other values are the exit status), the plan, the worker count (0: one per core), whether
+/// yearly aggregates are wanted and whether diversity is measured.
 struct PlanMessage {
   int status = 0;
   Plan plan;
   int jobs = 0;
   bool perYear = false;
+  bool diversity = false;
 };
 std::string encodePlan(const PlanMessage& message);
 /// Throws std::runtime_error for bytes that encodePlan did not make.

@@ -26,6 +26,8 @@ struct RunRecord {
   std::int64_t births = 0;  // over the simulated years; the founders are not births
   std::int64_t deaths = 0;
   std::int32_t firstPerfectYear = -1;  // the year a player first matched the string; -1: none
+  std::int32_t distinct = -1;          // the diversity of the last year; -1: not measured
+  double diversity = 0.0;
 
   bool perfect() const { return firstPerfectYear >= 0; }
   bool operator==(const RunRecord&) const = default;
@@ -35,12 +37,17 @@ struct RunRecord {
 /// "other" for any other end.
 std::string_view endName(RunEnd end);
 
+/// How much of a run's diversity runToEnd measures: none, the last year's (in the record),
+/// or every year's (in the simulation's diversityHistory, the last also in the record).
+enum class DiversityUse { kNone, kLastYear, kEveryYear };
+
 /// Runs one simulation to its end and describes it. shouldStop is asked before every year;
 /// when it says yes the run is abandoned and nullopt returned. atEnd, when given, sees the
 /// finished simulation (its history) before it is released. Throws std::bad_alloc when the
 /// run does not fit in memory.
 std::optional<RunRecord> runToEnd(const SimParams& params, std::uint32_t seed,
                                   const std::function<bool()>& shouldStop,
-                                  const std::function<void(const Simulation&)>& atEnd = {});
+                                  const std::function<void(const Simulation&)>& atEnd = {},
+                                  DiversityUse diversity = DiversityUse::kNone);
 
 }  // namespace kestravin

@@ -7,13 +7,14 @@
 namespace kestravin {
 
 Runner::Runner(const Plan& plan, Share share, int jobs, bool perYear,
-               std::function<bool()> shouldStop)
+               std::function<bool()> shouldStop, bool diversity)
     : plan_(plan),
       share_(share),
       count_(share.first < plan.totalRuns()
                  ? (plan.totalRuns() - share.first + share.stride - 1) / share.stride
                  : 0),
       perYear_(perYear),
+      diversity_(diversity),
       shouldStop_(std::move(shouldStop)) {
   if (perYear_) {
     years_.resize(plan.sets.size());
@@ -65,11 +66,15 @@ void Runner::work(std::size_t worker) {
     if (perYear_) {
       atEnd = [this, set](const Simulation& sim) {
         std::lock_guard<std::mutex> lock(yearLocks_[set]);
-        years_[set].addRun(sim.history(), sim.stats().year);
+        years_[set].addRun(sim.history(), sim.stats().year,
+                           diversity_ ? &sim.diversityHistory() : nullptr);
       };
     }
+    const DiversityUse diversity = !diversity_ ? DiversityUse::kNone
+                                   : perYear_  ? DiversityUse::kEveryYear
+                                               : DiversityUse::kLastYear;
     try {
-      auto record = runToEnd(plan_.sets[set].params, plan_.seedOf(run), stopNow, atEnd);
+      auto record = runToEnd(plan_.sets[set].params, plan_.seedOf(run), stopNow, atEnd, diversity);
       if (!record) break;
       record->run = run;
       record->set = set;

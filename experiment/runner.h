@@ -38,7 +38,10 @@ class Runner {
  public:
   /// Starts up to jobs threads at once. shouldStop is asked before every year of every run,
   /// from the workers; when it says yes, runs in progress are abandoned and no run starts.
-  Runner(const Plan& plan, Share share, int jobs, bool perYear, std::function<bool()> shouldStop);
+  /// With diversity each record has its last year's diversity and, with perYear, the
+  /// aggregates every year's.
+  Runner(const Plan& plan, Share share, int jobs, bool perYear, std::function<bool()> shouldStop,
+         bool diversity = false);
   ~Runner();
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
@@ -59,6 +62,7 @@ class Runner {
   Share share_;
   std::int64_t count_;
   bool perYear_;
+  bool diversity_;
   std::function<bool()> shouldStop_;
 
   std::atomic<std::int64_t> next_{0};

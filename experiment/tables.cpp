@@ -72,16 +72,37 @@ std::string formatReal(double value) {
   return text;
 }
 
-void writeRunsCsv(std::ostream& out, const Plan& plan, const std::vector<RunRecord>& records) {
+namespace {
+
+// A diversity, which lies in 0..1, with four decimals; empty for NaN.
+std::string formatDiversity(double value) {
+  if (std::isnan(value)) return "";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return text;
+}
+
+}  // namespace
+
+void writeRunsCsv(std::ostream& out, const Plan& plan, const std::vector<RunRecord>& records,
+                  bool diversity) {
   out << "run,set,seed" << paramsHeader()
       << ",end,years,population,maxFitness,bestMaxFitness,bestAvgFitness,highestPop,"
-         "lowestPop,births,deaths,firstPerfectYear\n";
+         "lowestPop,births,deaths,firstPerfectYear"
+      << (diversity ? ",distinct,diversity\n" : "\n");
   for (const RunRecord& r : records) {
     out << r.run << ',' << r.set << ',' << r.seed << paramsFields(plan.sets[r.set].params) << ','
         << endName(r.end) << ',' << r.years << ',' << r.population << ',' << r.maxFitness << ','
         << r.bestMaxFitness << ',' << formatReal(r.bestAvgFitness) << ',' << r.highestPop << ','
         << r.lowestPop << ',' << r.births << ',' << r.deaths << ',';
     if (r.perfect()) out << r.firstPerfectYear;
+    if (diversity) {
+      out << ',';
+      if (r.distinct >= 0)
+        out << r.distinct << ',' << formatDiversity(r.diversity);
+      else
+        out << ',';
+    }
     out << '\n';
   }
 }
@@ -112,20 +133,21 @@ void writeSummaryCsv(std::ostream& out, const Plan& plan, const std::vector<SetS
   }
 }
 
-void writeYearsCsv(std::ostream& out, const std::vector<YearAggregate>& sets) {
+void writeYearsCsv(std::ostream& out, const std::vector<YearAggregate>& sets, bool diversity) {
+  const int stats = diversity ? YearAggregate::kStats : History::kArrayCount;
   out << "set,year";
-  for (const auto& name : kStatNames) {
-    for (const char* part : {"Mean", "Q1", "Median", "Q3"}) out << ',' << name << part;
+  for (int stat = 0; stat < stats; ++stat) {
+    for (const char* part : {"Mean", "Q1", "Median", "Q3"}) out << ',' << kStatNames[stat] << part;
   }
   out << '\n';
   for (std::size_t k = 0; k < sets.size(); ++k) {
-    sets[k].visitYears([&](std::int32_t year, const YearAggregate::Stats& stats) {
+    sets[k].visitYears([&](std::int32_t year, const YearAggregate::Stats& all) {
       std::string line = std::to_string(k) + "," + std::to_string(year);
-      for (int stat = 0; stat < YearAggregate::kStats; ++stat) {
-        const YearPoint p = describeYear(stats, stat);
+      for (int stat = 0; stat < stats; ++stat) {
+        const YearPoint p = describeYear(all, stat);
         for (double v : {p.mean, p.q1, p.median, p.q3}) {
           line += ',';
-          line += formatReal(v);
+          line += stat == YearAggregate::kDiversity ? formatDiversity(v) : formatReal(v);
         }
       }
       out << line << '\n';

@@ -26,14 +26,20 @@ YearAggregate::Stats decodeStats(ByteReader& in) {
 
 }  // namespace
 
-void YearAggregate::addRun(const History& history, std::int32_t lastYear) {
+void YearAggregate::addRun(const History& history, std::int32_t lastYear,
+                           const std::vector<Diversity>* diversity) {
   if (lastYear < 0 || lastYear >= history.size()) return;
   if (lastYear > this->lastYear()) reached_.resize(static_cast<std::size_t>(lastYear) + 1);
-  for (std::int32_t y = 0; y <= lastYear; ++y) {
-    for (int k = 0; k < kStats; ++k) reached_[y][k].add(valueOf(history, k, y));
-  }
-  Stats& last = ended_[lastYear];
-  for (int k = 0; k < kStats; ++k) last[k].add(valueOf(history, k, lastYear));
+  const auto addYear = [&](Stats& stats, std::int32_t y) {
+    for (int k = 0; k < History::kArrayCount; ++k) stats[k].add(valueOf(history, k, y));
+    if (diversity != nullptr && static_cast<std::size_t>(y) < diversity->size()) {
+      const Diversity& d = (*diversity)[static_cast<std::size_t>(y)];
+      stats[kDistinct].add(d.distinct);
+      stats[kDiversity].add(static_cast<std::int32_t>(std::llround(d.diversity * kDiversityScale)));
+    }
+  };
+  for (std::int32_t y = 0; y <= lastYear; ++y) addYear(reached_[y], y);
+  addYear(ended_[lastYear], lastYear);
 }
 
 void YearAggregate::merge(const YearAggregate& other) {
@@ -84,7 +90,9 @@ YearAggregate YearAggregate::decode(ByteReader& in) {
 
 YearPoint describeYear(const YearAggregate::Stats& stats, int stat) {
   const ValueHistogram& h = stats[stat];
-  const double scale = stat == History::kAvgFitness ? 1.0 / YearAggregate::kAvgScale : 1.0;
+  const double scale = stat == History::kAvgFitness        ? 1.0 / YearAggregate::kAvgScale
+                       : stat == YearAggregate::kDiversity ? 1.0 / YearAggregate::kDiversityScale
+                                                           : 1.0;
   const auto n = static_cast<double>(h.count());
   YearPoint p;
   p.mean = n > 0 ? static_cast<double>(h.sum()) / n * scale : 0.0;

@@ -6,25 +6,32 @@
 #include <map>
 #include <vector>
 
+#include "engine/diversity.h"
 #include "engine/history.h"
 #include "experiment/bytes.h"
 #include "experiment/histogram.h"
 
 namespace kestravin {
 
-/// The eight yearly statistics of one parameter set's finished runs, gathered without keeping
-/// the runs: per year the values of the runs that reached it, and per year the last values of
-/// the runs that ended in it, which stand for those runs in every later year. Merging
-/// aggregates of parts of the runs gives the aggregate of all of them, in any order.
+/// The yearly statistics of one parameter set's finished runs, gathered without keeping the
+/// runs: per year the values of the runs that reached it, and per year the last values of the
+/// runs that ended in it, which stand for those runs in every later year. Merging aggregates
+/// of parts of the runs gives the aggregate of all of them, in any order. The statistics are
+/// the history's eight (History::Array) and, for runs that measured it, the diversity's two.
 class YearAggregate {
  public:
-  static constexpr int kStats = History::kArrayCount;
+  static constexpr int kDistinct = History::kArrayCount;
+  static constexpr int kDiversity = kDistinct + 1;
+  static constexpr int kStats = kDiversity + 1;
   using Stats = std::array<ValueHistogram, kStats>;
-  /// avgFitness is kept in fixed point, in units of 1 / kAvgScale.
+  /// avgFitness is kept in fixed point, in units of 1 / kAvgScale; diversity likewise.
   static constexpr double kAvgScale = 4096.0;
+  static constexpr double kDiversityScale = 1048576.0;
 
-  /// Adds a finished run whose history holds years 0..lastYear.
-  void addRun(const History& history, std::int32_t lastYear);
+  /// Adds a finished run whose history holds years 0..lastYear, with the diversity of those
+  /// years when given (entry y for year y; years past its end add none).
+  void addRun(const History& history, std::int32_t lastYear,
+              const std::vector<Diversity>* diversity = nullptr);
   void merge(const YearAggregate& other);
 
   /// The last year any run reached; -1 when no run was added.

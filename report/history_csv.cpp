@@ -9,19 +9,40 @@
 
 namespace kestravin {
 
-std::string formatHistoryCsv(const History& history, std::int32_t lastYear) {
-  std::string out =
-      "year,maxFitness,minFitness,population,births,deaths,ageDeaths,fitDeaths,avgFitness\n";
+namespace {
+
+constexpr const char* kHeader =
+    "year,maxFitness,minFitness,population,births,deaths,ageDeaths,fitDeaths,avgFitness";
+constexpr const char* kDiversityHeader = ",distinct,diversity";
+
+}  // namespace
+
+std::string formatHistoryCsv(const History& history, std::int32_t lastYear,
+                             const std::vector<Diversity>* diversity) {
+  std::string out = kHeader;
+  if (diversity != nullptr) out += kDiversityHeader;
+  out += '\n';
   const std::int32_t last = std::min(lastYear, history.size() - 1);
   char line[160];
   for (std::int32_t y = 0; y <= last; ++y) {
     std::snprintf(
-        line, sizeof line, "%d,%d,%d,%d,%d,%d,%d,%d,%.2f\n", y,
+        line, sizeof line, "%d,%d,%d,%d,%d,%d,%d,%d,%.2f", y,
         history.intEntry(History::kMaxFitness, y), history.intEntry(History::kMinFitness, y),
         history.intEntry(History::kPopulation, y), history.intEntry(History::kBirths, y),
         history.intEntry(History::kDeaths, y), history.intEntry(History::kAgeDeaths, y),
         history.intEntry(History::kFitDeaths, y), static_cast<double>(history.avgFitness(y)));
     out += line;
+    if (diversity != nullptr) {
+      const auto entry = static_cast<std::size_t>(y);
+      if (entry < diversity->size()) {
+        const Diversity& d = (*diversity)[entry];
+        std::snprintf(line, sizeof line, ",%d,%.4f", d.distinct, d.diversity);
+        out += line;
+      } else {
+        out += ",,";
+      }
+    }
+    out += '\n';
   }
   return out;
 }
@@ -48,9 +69,10 @@ void HistoryCsvFile::discard() {
   std::remove(path_.c_str());
 }
 
-bool HistoryCsvFile::write(const History& history, std::int32_t lastYear) {
+bool HistoryCsvFile::write(const History& history, std::int32_t lastYear,
+                           const std::vector<Diversity>* diversity) {
   if (file_ == nullptr) return false;
-  const std::string text = formatHistoryCsv(history, lastYear);
+  const std::string text = formatHistoryCsv(history, lastYear, diversity);
   errno = 0;
   bool ok = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
   ok = std::fflush(file_) == 0 && ok;

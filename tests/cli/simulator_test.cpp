@@ -17,7 +17,10 @@
 #include <unistd.h>
 #endif
 
+#include "cli/constants_input.h"
 #include "cli/sim_options.h"
+#include "engine/diversity.h"
+#include "engine/simulation.h"
 #include "support/exec_program.h"
 #include "support/test_folder.h"
 
@@ -192,6 +195,41 @@ TEST_F(Simulator, SeededRunMatchesTheStoredReport) {
                           0),
             0u);
   EXPECT_EQ(history, slurp(data + "/small_history_seed2024.csv"));
+}
+
+// --diversity ends each row of the same history with the year's distinct chromosomes and
+// diversity; without --csv it has nowhere to go.
+TEST_F(Simulator, DiversityAddsTwoColumnsToTheCsv) {
+  const std::string data = KESTRAVIN_TEST_DATA;
+  const auto csv = dir / "history.csv";
+  ASSERT_EQ(run({"--consts", data + "/small_consts.txt", "--seed", "2024", "--diversity", "--csv",
+                 csv.string()}),
+            0)
+      << err.str();
+  std::istringstream with(slurp(csv)), without(slurp(data + "/small_history_seed2024.csv"));
+  std::string line, plain;
+  std::getline(with, line);
+  std::getline(without, plain);
+  EXPECT_EQ(line, plain + ",distinct,diversity");
+  std::vector<std::string> problems;
+  Simulation same(*readUsableConstants(data + "/small_consts.txt", problems), 2024);
+  int rows = 0;
+  while (std::getline(with, line)) {
+    ASSERT_TRUE(std::getline(without, plain));
+    const Diversity d = measureDiversity(same.team());
+    char tail[64];
+    std::snprintf(tail, sizeof tail, ",%d,%.4f", d.distinct, d.diversity);
+    EXPECT_EQ(line, plain + tail);
+    ++rows;
+    if (same.end() == RunEnd::kNone) same.advance();
+  }
+  EXPECT_FALSE(std::getline(without, plain));
+  EXPECT_GT(rows, 1);
+
+  EXPECT_EQ(run({"--consts", data + "/small_consts.txt", "--diversity"}), 2);
+  EXPECT_THAT(err.str(), HasSubstr("--diversity adds columns to the CSV"));
+  EXPECT_EQ(run({"--help"}), 0);
+  EXPECT_THAT(out.str(), HasSubstr("--diversity"));
 }
 
 TEST_F(Simulator, ShippedFileEvolvesAPlayer) {

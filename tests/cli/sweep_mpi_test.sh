@@ -17,6 +17,13 @@ diff -r "$work/one" "$work/mpi"
 grep -q '^Seed: 99$' "$work/mpi.out"
 [ "$(grep -c '^ *[0-9]' "$work/mpi.out")" -eq 3 ] || { cat "$work/mpi.out"; exit 1; }
 echo "threads and three MPI processes: identical outputs ($(ls "$work/mpi" | tr '\n' ' '))"
+# The diversity travels between the processes too.
+"$sweep" "${args[@]}" --diversity --jobs 2 --out "$work/two-diversity" > /dev/null
+"$mpirun" --oversubscribe -np 3 "$sweep" "${args[@]}" --diversity --jobs 1 \
+  --out "$work/mpi-diversity" > /dev/null
+diff -r "$work/two-diversity" "$work/mpi-diversity"
+head -1 "$work/mpi-diversity/runs.csv" | grep -q ',distinct,diversity$'
+echo "with --diversity too"
 if command -v xmllint > /dev/null; then
   xmllint --noout "$work/mpi/years-to-perfect.svg" "$work/mpi/fitness.svg"
 fi

@@ -158,6 +158,66 @@ TEST_F(Sweep, WorkerCountChangesNoOutput) {
   EXPECT_THAT(out.str(), HasSubstr("set  mutation  maxGen  runs  efficient  median years\n"));
 }
 
+// --diversity adds columns, the same as the simulator's for a replayed run, and changes
+// nothing else: without their columns the tables are those of the same experiment without it.
+TEST_F(Sweep, DiversityAddsColumnsAndChangesNothingElse) {
+  std::map<std::string, std::string> plain, with;
+  for (const bool diversity : {false, true}) {
+    const fs::path exp = dir / (diversity ? "with" : "plain");
+    std::vector<std::string> args = {"--consts",   small,   "--vary",    "mutation=0,30",
+                                     "--runs",     "3",     "--seed",    "5",
+                                     "--per-year", "--out", exp.string()};
+    if (diversity) args.push_back("--diversity");
+    ASSERT_EQ(run(args), 0) << err.str();
+    (diversity ? with : plain) = filesUnder(exp);
+  }
+  ASSERT_EQ(with.size(), plain.size());
+  for (const auto& [name, text] : plain) {
+    if (name != "runs.csv" && name != "years.csv") {
+      EXPECT_EQ(with.at(name), text) << name;
+    }
+  }
+  // runs.csv: two more columns at the end of each line, the last year of the replayed run.
+  const auto runs = splitOn(with.at("runs.csv"), '\n');
+  const auto plainRuns = splitOn(plain.at("runs.csv"), '\n');
+  ASSERT_EQ(runs.size(), plainRuns.size());
+  EXPECT_EQ(runs[0], plainRuns[0] + ",distinct,diversity");
+  const auto head = splitOn(runs[0], ',');
+  for (std::size_t k = 1; k + 1 < runs.size(); ++k) {
+    const auto row = splitOn(runs[k], ',');
+    ASSERT_EQ(row.size(), head.size());
+    const std::string tail = "," + row[row.size() - 2] + "," + row.back();
+    EXPECT_EQ(runs[k], plainRuns[k] + tail);
+    const fs::path csv = dir / "replay.csv";
+    std::ostringstream simOut, simErr;
+    ASSERT_EQ(
+        runSimulator({"--consts", (dir / "with" / "sets" / ("set-" + row[1] + ".txt")).string(),
+                      "--seed", row[2], "--csv", csv.string(), "--diversity"},
+                     simOut, simErr, false),
+        0);
+    const auto years = splitOn(slurp(csv), '\n');
+    const std::string last = years[years.size() - 2];
+    EXPECT_EQ(last.substr(last.size() - tail.size()), tail) << runs[k];
+  }
+  // years.csv: mean and quartiles of both after the history's statistics.
+  const auto years = splitOn(with.at("years.csv"), '\n');
+  const auto plainYears = splitOn(plain.at("years.csv"), '\n');
+  ASSERT_EQ(years.size(), plainYears.size());
+  const std::string added =
+      ",distinctMean,distinctQ1,distinctMedian,distinctQ3,diversityMean,diversityQ1,"
+      "diversityMedian,diversityQ3";
+  EXPECT_EQ(years[0], plainYears[0] + added);
+  for (std::size_t k = 1; k + 1 < years.size(); ++k) {
+    ASSERT_EQ(years[k].rfind(plainYears[k] + ",", 0), 0u) << years[k];
+    const auto extra = splitOn(years[k].substr(plainYears[k].size() + 1), ',');
+    ASSERT_EQ(extra.size(), 8u) << years[k];
+    for (std::size_t c = 4; c < 8; ++c) {
+      EXPECT_EQ(extra[c].size(), 6u) << years[k];  // 0.dddd or 1.0000
+      EXPECT_LE(std::stod(extra[c]), 1.0);
+    }
+  }
+}
+
 // Bad input: a clear message and status 2 (command line) or 1 (parameters), before any run
 // and before anything is written.
 TEST_F(Sweep, BadInputIsRefusedBeforeAnythingIsWritten) {

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/statistics.h"
+#include "support/plain_rules.h"
 #include "support/run_params.h"
 
 namespace kestravin {
@@ -88,6 +90,81 @@ TEST(Simulation, StartsAtYearZeroAndEndsByTheFirstConditionThatHolds) {
   EXPECT_EQ(Simulation(easy, 1).end(), RunEnd::kEfficientPlayer);
   easy.maxGen = 0;  // the year limit wins over a perfect player of the same year
   EXPECT_EQ(Simulation(easy, 1).end(), RunEnd::kTimeLimit);
+}
+
+// Two players of fitness 5, then a third of 5 and a fourth of 6 appended year by year.
+TEST(Simulation, TheBestPlayerChangesOnlyForAStrictlyFitterOne) {
+  Team team;
+  team.installFitString("abc");
+  team.startList();
+  BestPlayer best;
+  const auto add = [&team](std::int32_t fitness, const char* genes) {
+    const std::size_t i = team.players.append();
+    team.players[i].id = team.nextId++;
+    team.players[i].fitness = fitness;
+    team.players[i].parent1Id = 40 + team.players[i].id;
+    std::string(genes).copy(team.players.chromosome(i), 3);
+  };
+  summariseTeam(team);
+  EXPECT_FALSE(keepBestPlayer(best, team, 1990));  // nobody yet
+  EXPECT_EQ(best.id, 0);
+  add(5, "aaa");
+  add(5, "bbb");
+  summariseTeam(team);
+  EXPECT_TRUE(keepBestPlayer(best, team, 1990));
+  EXPECT_EQ(best.id, 1);  // the earlier of a tie
+  EXPECT_EQ(best.chromosome, "aaa");
+  EXPECT_EQ(best.bornYear, 1990);
+  EXPECT_EQ(best.parent1Id, 41);
+  add(5, "ccc");
+  team.players.removeIf([](const Player& p) { return p.id == 1; });
+  for (std::size_t i = 0; i < team.players.size(); ++i) ++team.players[i].age;
+  updateStatistics(team);
+  EXPECT_FALSE(keepBestPlayer(best, team, 1990));  // as fit is not fitter
+  EXPECT_EQ(best.id, 1);
+  add(6, "ddd");
+  updateStatistics(team);
+  EXPECT_TRUE(keepBestPlayer(best, team, 1990));
+  EXPECT_EQ(best.id, 4);
+  EXPECT_EQ(best.chromosome, "ddd");
+  EXPECT_EQ(best.bornYear, 1992);
+  EXPECT_EQ(best.fitness, 6);
+  team.players.removeIf([](const Player&) { return true; });
+  updateStatistics(team);  // extinct: last year's maxFitness stays, with no player
+  EXPECT_FALSE(keepBestPlayer(best, team, 1990));
+  EXPECT_EQ(best.id, 4);
+}
+
+TEST(Simulation, KeepsTheBestPlayerOfTheRunAfterItDies) {
+  Simulation run(params(), 7);
+  const BestPlayer founder = run.bestEver();
+  EXPECT_EQ(founder.id, run.stats().bestId);
+  EXPECT_EQ(founder.bornYear, 2000);
+  EXPECT_EQ(founder.parent1Id, 0);
+  bool diedKept = false;
+  while (run.end() == RunEnd::kNone && !diedKept) {
+    const BestPlayer before = run.bestEver();
+    run.advance();
+    const BestPlayer& best = run.bestEver();
+    EXPECT_EQ(best.fitness, run.stats().bestMaxFitness);
+    EXPECT_EQ(best.fitness, test::plainFitness(best.chromosome.c_str(), run.team()));
+    const std::ptrdiff_t i = run.team().players.find(best.id);
+    if (best.id != before.id) {
+      // A newcomer: strictly fitter, alive, and copied as it is.
+      EXPECT_GT(best.fitness, before.fitness);
+      ASSERT_GE(i, 0);
+      const Player& p = run.team().players[static_cast<std::size_t>(i)];
+      EXPECT_EQ(best.id, run.stats().bestId);
+      EXPECT_EQ(best.chromosome, run.team().players.chromosomeView(static_cast<std::size_t>(i)));
+      EXPECT_EQ(best.bornYear, run.shownYear() - p.age);
+      EXPECT_EQ(best.parent1Id, p.parent1Id);
+      EXPECT_EQ(best.parent2Id, p.parent2Id);
+    } else {
+      EXPECT_EQ(best, before);
+      diedKept = i < 0 && best.id != founder.id;
+    }
+  }
+  EXPECT_TRUE(diedKept) << "the kept best never died in the run";
 }
 
 }  // namespace

@@ -28,42 +28,55 @@ Plan smallPlan(std::int64_t runs) {
   return plan;
 }
 
-RunnerResult runAll(const Plan& plan, Share share, int jobs) {
-  Runner runner(plan, share, jobs, true, {});
+RunnerResult runAll(const Plan& plan, Share share, int jobs, bool diversity = false) {
+  Runner runner(plan, share, jobs, true, {}, diversity);
   return runner.finish();
 }
 
 // Every worker count, and the runs split over processes and merged, give the same records
-// and aggregates; each record is the run its seed makes on its own.
+// and aggregates, with diversity or without; each record is the run its seed makes on its
+// own.
 TEST(Runner, SameResultsForAnyWorkersAndProcesses) {
-  const Plan plan = smallPlan(9);
-  const RunnerResult one = runAll(plan, {0, 1}, 1);
-  ASSERT_EQ(one.records.size(), 18u);
-  EXPECT_FALSE(one.stopped);
-  EXPECT_EQ(one.failure, "");
-  for (std::size_t k = 0; k < one.records.size(); ++k) {
-    const RunRecord& r = one.records[k];
-    EXPECT_EQ(r.run, static_cast<std::int64_t>(k));
-    EXPECT_EQ(r.set, plan.setOf(r.run));
-    EXPECT_EQ(r.seed, plan.seedOf(r.run));
-    RunRecord alone = *runToEnd(plan.sets[r.set].params, r.seed, {});
-    alone.run = r.run;
-    alone.set = r.set;
-    EXPECT_EQ(alone, r) << "run " << k;
-  }
-  EXPECT_EQ(one.records[6].seed, 0u);
+  for (const bool diversity : {false, true}) {
+    SCOPED_TRACE(diversity ? "with diversity" : "without diversity");
+    const Plan plan = smallPlan(9);
+    const RunnerResult one = runAll(plan, {0, 1}, 1, diversity);
+    ASSERT_EQ(one.records.size(), 18u);
+    EXPECT_FALSE(one.stopped);
+    EXPECT_EQ(one.failure, "");
+    for (std::size_t k = 0; k < one.records.size(); ++k) {
+      const RunRecord& r = one.records[k];
+      EXPECT_EQ(r.run, static_cast<std::int64_t>(k));
+      EXPECT_EQ(r.set, plan.setOf(r.run));
+      EXPECT_EQ(r.seed, plan.seedOf(r.run));
+      RunRecord alone = *runToEnd(plan.sets[r.set].params, r.seed, {}, {},
+                                  diversity ? DiversityUse::kLastYear : DiversityUse::kNone);
+      alone.run = r.run;
+      alone.set = r.set;
+      EXPECT_EQ(alone, r) << "run " << k;
+      EXPECT_EQ(r.distinct >= 0, diversity);
+    }
+    EXPECT_EQ(one.records[6].seed, 0u);
+    // Year 0 of set 0: every run measured, or none.
+    YearAggregate::Stats first;
+    one.years[0].visitYears([&first](std::int32_t y, const YearAggregate::Stats& stats) {
+      if (y == 0) first = stats;
+    });
+    EXPECT_EQ(first[YearAggregate::kDistinct].count(), diversity ? 9u : 0u);
+    EXPECT_EQ(first[YearAggregate::kDiversity].count(), diversity ? 9u : 0u);
 
-  const RunnerResult three = runAll(plan, {0, 1}, 3);
-  EXPECT_EQ(three.records, one.records);
-  EXPECT_EQ(three.years, one.years);
+    const RunnerResult three = runAll(plan, {0, 1}, 3, diversity);
+    EXPECT_EQ(three.records, one.records);
+    EXPECT_EQ(three.years, one.years);
 
-  std::vector<RunnerResult> parts;
-  for (int rank = 0; rank < 4; ++rank) {
-    parts.push_back(decodeResult(encodeResult(runAll(plan, {rank, 4}, 2))));
+    std::vector<RunnerResult> parts;
+    for (int rank = 0; rank < 4; ++rank) {
+      parts.push_back(decodeResult(encodeResult(runAll(plan, {rank, 4}, 2, diversity))));
+    }
+    const RunnerResult merged = mergeResults(parts, plan.sets.size());
+    EXPECT_EQ(merged.records, one.records);
+    EXPECT_EQ(merged.years, one.years);
   }
-  const RunnerResult merged = mergeResults(parts, plan.sets.size());
-  EXPECT_EQ(merged.records, one.records);
-  EXPECT_EQ(merged.years, one.years);
 }
 
 // A stop abandons runs in progress and starts no more: the records kept are whole runs.
@@ -86,10 +99,12 @@ TEST(Exchange, PlanSurvivesTheWire) {
   message.plan.sets[1].params.fitString = "a,b\"<&>";
   message.jobs = 5;
   message.perYear = true;
+  message.diversity = true;
   const PlanMessage back = decodePlan(encodePlan(message));
   EXPECT_EQ(back.status, 0);
   EXPECT_EQ(back.jobs, 5);
   EXPECT_TRUE(back.perYear);
+  EXPECT_TRUE(back.diversity);
   EXPECT_EQ(back.plan.seed, message.plan.seed);
   EXPECT_EQ(back.plan.runsPerSet, 3);
   ASSERT_EQ(back.plan.sets.size(), 2u);

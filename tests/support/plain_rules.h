@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/diversity.h"
 #include "engine/random.h"
 #include "engine/team.h"
 
@@ -17,5 +18,9 @@ bool chanceTest(Random& rng, const DrawRange& range, std::int32_t threshold);
 /// A chromosome's fitness, gene by gene: the target fitness less the distance of its
 /// chromoLength genes from the fitness string.
 std::int32_t plainFitness(const char* chromosome, const Team& team);
+
+/// The diversity of the team's living players, pair by pair: the different chromosomes
+/// counted in a set, and the Hamming distance of every two players averaged.
+Diversity plainDiversity(const Team& team);
 
 }  // namespace kestravin::test

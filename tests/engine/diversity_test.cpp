@@ -1,0 +1,104 @@
+#include "engine/diversity.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/simulation.h"
+#include "engine/team.h"
+#include "support/plain_rules.h"
+
+namespace kestravin {
+namespace {
+
+// A team whose players carry the given chromosomes (all as long as the first).
+Team teamOf(const std::vector<std::string>& chromosomes) {
+  Team team;
+  team.installFitString(chromosomes.empty() ? std::string("abcd") : chromosomes[0]);
+  team.startList();
+  for (const std::string& genes : chromosomes) {
+    const std::size_t i = team.players.append();
+    genes.copy(team.players.chromosome(i), genes.size());
+  }
+  return team;
+}
+
+void expectDiversity(const Team& team, std::int32_t distinct, double diversity) {
+  const Diversity d = measureDiversity(team);
+  EXPECT_EQ(d.distinct, distinct);
+  EXPECT_DOUBLE_EQ(d.diversity, diversity);
+}
+
+TEST(Diversity, HandMadeTeams) {
+  expectDiversity(teamOf({}), 0, 0.0);
+  expectDiversity(teamOf({"abcd"}), 1, 0.0);
+  expectDiversity(teamOf({"abcd", "abcd", "abcd", "abcd"}), 1, 0.0);
+  expectDiversity(teamOf({"aaaa", "bbbb", "cccc"}), 3, 1.0);
+  // Three of the six pairs differ, in one gene of four.
+  expectDiversity(teamOf({"abcd", "abcd", "abce", "abcd"}), 2, 0.125);
+  // Two halves of clones: four of the six pairs differ, in every gene.
+  expectDiversity(teamOf({"xy", "zw", "xy", "zw"}), 2, 4.0 / 6.0);
+}
+
+TEST(Diversity, EveryGeneCountsWhateverItsCodeOrPlace) {
+  // Twenty genes, so the last ones share a word with the bytes after them; codes from the
+  // whole signed range, NUL included.
+  std::string base(20, 'k');
+  base[0] = '\0';
+  base[7] = static_cast<char>(-128);
+  base[8] = static_cast<char>(127);
+  std::string last = base, middle = base;
+  last[19] = static_cast<char>(-1);
+  middle[8] = '\x01';
+  // Six differing genes over the six pairs.
+  expectDiversity(teamOf({base, last, middle, base}), 3, 1.0 / 20.0);
+  const Diversity plain = test::plainDiversity(teamOf({base, last, middle, base}));
+  EXPECT_EQ(plain.distinct, 3);
+  EXPECT_DOUBLE_EQ(plain.diversity, 1.0 / 20.0);
+}
+
+TEST(Diversity, AMeterMeasuresTeamAfterTeamAsAFreshOne) {
+  DiversityMeter meter;
+  const Team big = teamOf({"abcdefgh", "abcdefgx", "abcdefgh", "zzzzzzzz", "abcdefgx"});
+  const Team small = teamOf({"ab", "ab", "ba"});
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(meter.measure(big), measureDiversity(big));
+    EXPECT_EQ(meter.measure(small), measureDiversity(small));
+    EXPECT_EQ(meter.measure(teamOf({})), Diversity{});
+  }
+}
+
+TEST(Diversity, EveryYearOfASeededRunAgreesWithThePairwiseCount) {
+  SimParams p;
+  p.mutation = 20;
+  p.mutationDiv = 100;
+  p.teamSize = 200;
+  p.ageStart = 5;
+  p.ageDeath = 10;
+  p.ageDeathDiv = 100;
+  p.fitDeath = 30;
+  p.fitDeathDiv = 100;
+  p.birthChance = 80;
+  p.birthChanceDiv = 100;
+  p.maxGen = 60;
+  p.maxPop = 400;
+  p.fitString = "ABCDEFGHIJKLMNOPQRST";
+  Simulation run(p, 2024, true);
+  bool clones = false;
+  for (;;) {
+    const std::vector<Diversity>& measured = run.diversityHistory();
+    ASSERT_EQ(measured.size(), static_cast<std::size_t>(run.stats().year) + 1);
+    const Diversity plain = test::plainDiversity(run.team());
+    EXPECT_EQ(measured.back().distinct, plain.distinct) << run.stats().year;
+    EXPECT_NEAR(measured.back().diversity, plain.diversity, 1e-12) << run.stats().year;
+    clones = clones || plain.distinct < run.stats().population;
+    if (run.end() != RunEnd::kNone) break;
+    run.advance();
+  }
+  EXPECT_TRUE(clones);  // some were counted once for several players
+  EXPECT_TRUE(Simulation(p, 2024).diversityHistory().empty());
+}
+
+}  // namespace
+}  // namespace kestravin
