@@ -55,12 +55,6 @@ class Simulation {
   const Team& team() const { return team_; }
   const TeamStats& stats() const { return team_.stats; }
   const History& history() const { return history_; }
-<<<<<<< HEAD
-  /// The year shown to the user: startYear + the years simulated (kestravin::shownYear).
-  std::int64_t shownYear() const {
-    return kestravin::shownYear(params_.startYear, team_.stats.year);
-  }
-=======
   /// The fittest player of the run so far, founders included, kept after it dies; it changes
   /// only for a strictly fitter one. id 0 when the run had no players.
   const BestPlayer& bestEver() const { return best_; }
@@ -68,9 +62,10 @@ class Simulation {
   /// run records diversity. Ends at the last year measured, which is the current year but
   /// after a run that ran out of memory measuring it.
   const std::vector<Diversity>& diversityHistory() const { return diversity_; }
-  /// The year shown to the user: startYear + the years simulated.
-  std::int64_t shownYear() const { return std::int64_t{params_.startYear} + team_.stats.year; }
->>>>>>> diversity
+  /// The year shown to the user: startYear + the years simulated (kestravin::shownYear).
+  std::int64_t shownYear() const {
+    return kestravin::shownYear(params_.startYear, team_.stats.year);
+  }
 
  private:
   SimParams params_;
