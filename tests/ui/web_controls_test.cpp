@@ -1,5 +1,5 @@
-// The web backend's list rows and field rules, natively: long lists scroll to every row, and
-// the fields take what the desktop's take.
+// The web backend's list rows and field rules, natively: rows keep their texts and data, long
+// lists scroll to every row, and the fields take what the desktop's take.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,35 +15,25 @@ using platform::web::layoutRows;
 using platform::web::RowStore;
 using platform::web::scrollToShow;
 
-TEST(WebListRows, InsertEraseAndDataKeepEachRowsText) {
+TEST(WebListRows, RowsKeepTheirTextsAndData) {
   RowStore rows;
-  rows.insert(0, "b");
-  rows.insert(0, "a");
-  rows.insert(2, "d");
-  rows.insert(2, "c");
-  rows.insert(99, "e");  // past the end: appended
-  rows.setData(4, 44);
-  ASSERT_EQ(rows.size(), 5u);
-  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(rows.text(k), std::string(1, char('a' + k)));
-  EXPECT_EQ(rows.data(4), 44);
+  for (const char* text : {"a", "", "ccc", "d"}) rows.append(text);
+  rows.setData(3, 44);
+  rows.setData(4, 55);  // no such row
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows.text(0), "a");
+  EXPECT_EQ(rows.text(1), "");
+  EXPECT_EQ(rows.text(2), "ccc");
+  EXPECT_EQ(rows.text(3), "d");
+  EXPECT_EQ(rows.data(3), 44);
   EXPECT_EQ(rows.data(0), 0);
-  EXPECT_EQ(rows.data(5), -1);
-  EXPECT_EQ(rows.text(5), "");
-  EXPECT_FALSE(rows.erase(5));
-
-  // Removing most rows one by one packs the rest, which keep their texts and data.
-  RowStore many;
-  for (int k = 0; k < 1000; ++k) {
-    many.insert(many.size(), "row " + std::to_string(k));
-    many.setData(many.size() - 1, k);
-  }
-  for (int k = 0; k < 900; ++k) ASSERT_TRUE(many.erase(k % 7 == 0 ? many.size() - 1 : 0));
-  for (std::size_t k = 0; k < many.size(); ++k) {
-    EXPECT_EQ(many.text(k), "row " + std::to_string(many.data(k)));
-    if (k > 0) {
-      EXPECT_LT(many.data(k - 1), many.data(k));
-    }
-  }
+  EXPECT_EQ(rows.data(4), -1);
+  EXPECT_EQ(rows.text(4), "");
+  rows.clear();
+  rows.append("e");
+  EXPECT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.text(0), "e");
+  EXPECT_EQ(rows.data(0), 0);
 }
 
 TEST(WebListRows, EveryRowOfAMillionCanBeScrolledIntoViewWhole) {

@@ -213,10 +213,6 @@ class ListBox : public Control {
   /// Replaces every row at once by `count` rows from `source`, in order; leaves none selected.
   virtual void setRows(std::size_t count, const RowSource& source) = 0;
   virtual void addRow(std::string_view text) = 0;
-  /// Inserts a row at `index` (0..rowCount()).
-  virtual void insertRow(int index, std::string_view text) = 0;
-  /// Deletes one row; false when there is no such row.
-  virtual bool deleteRow(int index) = 0;
   virtual void clear() = 0;
   virtual int rowCount() const = 0;
   virtual std::string rowText(int index) const = 0;

@@ -203,19 +203,6 @@ void QtListBox::addRow(std::string_view text) {
   list()->addItem(toQt(text));
 }
 
-void QtListBox::insertRow(int index, std::string_view text) {
-  if (!widget_) return;
-  QSignalBlocker quiet(list());
-  list()->insertItem(index, toQt(text));
-}
-
-bool QtListBox::deleteRow(int index) {
-  if (!widget_ || index < 0 || index >= list()->count()) return false;
-  QSignalBlocker quiet(list());
-  delete list()->takeItem(index);
-  return true;
-}
-
 void QtListBox::clear() {
   if (!widget_) return;
   QSignalBlocker quiet(list());

@@ -71,8 +71,6 @@ class QtListBox : public QtControl<ListBox> {
   std::string text() const override { return {}; }
   void setRows(std::size_t count, const RowSource& source) override;
   void addRow(std::string_view text) override;
-  void insertRow(int index, std::string_view text) override;
-  bool deleteRow(int index) override;
   void clear() override;
   int rowCount() const override { return widget_ ? list()->count() : 0; }
   std::string rowText(int index) const override;

@@ -97,7 +97,7 @@ void WebListBox::setRows(std::size_t count, const RowSource& source) {
   for (std::size_t k = 0; k < count; ++k) {
     text.clear();
     const std::int32_t data = source(k, text);
-    rows_.insert(k, text);
+    rows_.append(text);
     rows_.setData(k, data);
   }
   selected_ = -1;
@@ -105,27 +105,8 @@ void WebListBox::setRows(std::size_t count, const RowSource& source) {
 }
 
 void WebListBox::addRow(std::string_view text) {
-  rows_.insert(rows_.size(), text);
+  rows_.append(text);
   changed();
-}
-
-void WebListBox::insertRow(int index, std::string_view text) {
-  if (index < 0) return;
-  const auto at = std::min(static_cast<std::size_t>(index), rows_.size());
-  rows_.insert(at, text);
-  if (selected_ >= 0 && at <= static_cast<std::size_t>(selected_)) ++selected_;
-  changed();
-}
-
-bool WebListBox::deleteRow(int index) {
-  if (index < 0 || !rows_.erase(static_cast<std::size_t>(index))) return false;
-  if (index == selected_) {
-    selected_ = -1;
-  } else if (index < selected_) {
-    --selected_;
-  }
-  changed();
-  return true;
 }
 
 void WebListBox::clear() {

@@ -103,8 +103,6 @@ class WebListBox : public WebControl<ListBox> {
   std::string text() const override { return {}; }
   void setRows(std::size_t count, const RowSource& source) override;
   void addRow(std::string_view text) override;
-  void insertRow(int index, std::string_view text) override;
-  bool deleteRow(int index) override;
   void clear() override;
   int rowCount() const override { return static_cast<int>(rows_.size()); }
   std::string rowText(int index) const override;

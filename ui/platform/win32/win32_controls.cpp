@@ -126,16 +126,6 @@ void Win32ListBox::addRow(std::string_view text) {
   send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::string(text).c_str()));
 }
 
-void Win32ListBox::insertRow(int index, std::string_view text) {
-  send(LB_INSERTSTRING, static_cast<WPARAM>(index),
-       reinterpret_cast<LPARAM>(std::string(text).c_str()));
-}
-
-bool Win32ListBox::deleteRow(int index) {
-  if (index < 0 || !hwnd_) return false;
-  return send(LB_DELETESTRING, static_cast<WPARAM>(index)) != LB_ERR;
-}
-
 std::string Win32ListBox::rowText(int index) const {
   if (index < 0 || index >= rowCount()) return {};
   const LRESULT length = send(LB_GETTEXTLEN, static_cast<WPARAM>(index));

@@ -68,8 +68,6 @@ class Win32ListBox : public ListBox, public ControlBase {
 
   void setRows(std::size_t count, const RowSource& source) override;
   void addRow(std::string_view text) override;
-  void insertRow(int index, std::string_view text) override;
-  bool deleteRow(int index) override;
   void clear() override { send(LB_RESETCONTENT); }
   int rowCount() const override { return hwnd_ ? static_cast<int>(send(LB_GETCOUNT)) : 0; }
   std::string rowText(int index) const override;
