@@ -1,16 +1,14 @@
-// The web backend's list rows and field rules, natively: rows keep their texts and data, long
-// lists scroll to every row, and the fields take what the desktop's take.
+// The web backend's list rows, natively: rows keep their texts and data, and long lists
+// scroll to every row.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "ui/platform/web/field_rules.h"
 #include "ui/platform/web/list_rows.h"
 
 namespace kestravin {
 namespace {
 
-using platform::web::fieldKeeps;
 using platform::web::layoutRows;
 using platform::web::RowStore;
 using platform::web::scrollToShow;
@@ -64,18 +62,6 @@ TEST(WebListRows, EveryRowOfAMillionCanBeScrolledIntoViewWhole) {
     EXPECT_LE(top + kRow, kView) << "row " << row;
     EXPECT_EQ(scrollToShow(kRows, kRow, kView, scroll, row), scroll) << "already in view";
   }
-}
-
-TEST(WebFields, KeepWhatTheDesktopsFieldsKeep) {
-  EXPECT_EQ(fieldKeeps("7", 6, 7, true, 7), 1);
-  EXPECT_EQ(fieldKeeps("8", 7, 8, true, 7), -1) << "a full field";
-  EXPECT_EQ(fieldKeeps("123456789", 1, 9, true, 7), 7) << "a paste over the text, cut to fit";
-  EXPECT_EQ(fieldKeeps("7a", 0, 2, true, 7), -1);
-  EXPECT_EQ(fieldKeeps("-", 1, 2, true, 11), -1) << "the user gives no sign";
-  EXPECT_EQ(fieldKeeps("", 3, 2, true, 7), 0) << "a deletion";
-  EXPECT_EQ(fieldKeeps("", 12, 11, true, 7), 0) << "a deletion from a text the program made longer";
-  EXPECT_EQ(fieldKeeps("-\xE9", 0, 2, false, 255), 2);
-  EXPECT_EQ(fieldKeeps("x", 299, 300, false, 0), 1) << "no limit";
 }
 
 }  // namespace

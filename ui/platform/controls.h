@@ -52,7 +52,8 @@ struct EditSpec {
 };
 
 /// A single-line field with a border. It scrolls to keep the caret in view; text set by the
-/// program is shown from its start.
+/// program is shown from its start. What the user types or pastes follows fieldKeeps
+/// (field_rule.h).
 class EditField : public Control {
  public:
   /// Replaces the text, whatever it holds: the spec's limits bind the user only.

@@ -51,8 +51,7 @@ class QtCheckBox : public QtControl<CheckBox> {
   bool checked() const override;
 };
 
-/// A line edit without text margins that refuses text beyond its limit and, for a number
-/// field, non-digits from the user.
+/// A line edit without text margins; what the user types or pastes follows fieldKeeps.
 class QtEditField : public QtControl<EditField> {
  public:
   QtEditField(const EditSpec& desc, QWidget* parent);

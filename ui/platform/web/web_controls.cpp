@@ -1,6 +1,6 @@
 #include "ui/platform/web/web_controls.h"
 
-#include "ui/platform/web/field_rules.h"
+#include "ui/platform/field_rule.h"
 #include "ui/platform/web/web_host.h"
 #include "ui/platform/web/web_platform.h"
 #include "ui/platform/web/web_window.h"
@@ -54,9 +54,7 @@ void WebCheckBox::pageClick() {
 }
 
 WebEditField::WebEditField(WebWindow& window, const EditSpec& desc)
-    : WebControl(window, kEditKind, {}, desc.rect, desc.digitsOnly ? 1 : 0),
-      digitsOnly_(desc.digitsOnly),
-      maxChars_(desc.maxChars) {}
+    : WebControl(window, kEditKind, {}, desc.rect, desc.digitsOnly ? 1 : 0), spec_(desc) {}
 
 std::string WebEditField::text() const {
   std::string text(static_cast<std::size_t>(kw_editLength(handle())), '\0');
@@ -69,7 +67,7 @@ void WebEditField::setText(std::string_view text) {
 }
 
 int WebEditField::pageKeeps(std::string_view inserted, std::size_t before, std::size_t result) {
-  return fieldKeeps(inserted, before, result, digitsOnly_, maxChars_);
+  return fieldKeeps(spec_, inserted, before, result);
 }
 
 WebListBox::WebListBox(WebWindow& window, const ListBoxSpec& desc)
