@@ -51,8 +51,11 @@ set(KESTRAVIN_REPORT_VIEW report ${KESTRAVIN_ENGINE_VIEW})
 set(KESTRAVIN_CONTROL_VIEW control ${KESTRAVIN_REPORT_VIEW})
 set(KESTRAVIN_EXPERIMENT_VIEW experiment ${KESTRAVIN_ENGINE_VIEW})
 set(KESTRAVIN_CLI_VIEW cli experiment ${KESTRAVIN_CONTROL_VIEW})
+# The platform's toolkit-free interface, which platform.h includes whole.
+set(KESTRAVIN_PLATFORM_VIEW ui/platform/platform.h ui/platform/geometry.h ui/platform/surface.h
+  ui/platform/controls.h ui/platform/window.h)
 # The windows and panels see the platform's interface, not its backends.
-set(KESTRAVIN_UI_VIEW "ui/*.h" ui/platform/platform.h ${KESTRAVIN_CONTROL_VIEW})
+set(KESTRAVIN_UI_VIEW "ui/*.h" ${KESTRAVIN_PLATFORM_VIEW} ${KESTRAVIN_CONTROL_VIEW})
 
 # kestravin_library(<name> VIEW <entries> USES <targets> SOURCES <files>)
 function(kestravin_library name)

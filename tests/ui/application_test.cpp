@@ -1,5 +1,5 @@
-// The desktop program on the test platform (Qt offscreen, or Win32 under Wine): start-up,
-// routing, the panels' pixels, shutdown.
+// The desktop program on the test platform (Qt offscreen, Win32 under Wine, or the web page in
+// a browser): start-up, routing, the panels' pixels, shutdown.
 #include "ui/application.h"
 
 #include <gmock/gmock.h>

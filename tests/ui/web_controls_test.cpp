@@ -1,49 +1,37 @@
-// The web backend's list rows and field rules, natively: long lists scroll to every row, and
-// the fields take what the desktop's take.
+// The web backend's list rows, natively: rows keep their texts and data, and long lists
+// scroll to every row.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "ui/platform/web/field_rules.h"
 #include "ui/platform/web/list_rows.h"
 
 namespace kestravin {
 namespace {
 
-using platform::web::fieldKeeps;
 using platform::web::layoutRows;
 using platform::web::RowStore;
 using platform::web::scrollToShow;
 
-TEST(WebListRows, InsertEraseAndDataKeepEachRowsText) {
+TEST(WebListRows, RowsKeepTheirTextsAndData) {
   RowStore rows;
-  rows.insert(0, "b");
-  rows.insert(0, "a");
-  rows.insert(2, "d");
-  rows.insert(2, "c");
-  rows.insert(99, "e");  // past the end: appended
-  rows.setData(4, 44);
-  ASSERT_EQ(rows.size(), 5u);
-  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(rows.text(k), std::string(1, char('a' + k)));
-  EXPECT_EQ(rows.data(4), 44);
+  for (const char* text : {"a", "", "ccc", "d"}) rows.append(text);
+  rows.setData(3, 44);
+  rows.setData(4, 55);  // no such row
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows.text(0), "a");
+  EXPECT_EQ(rows.text(1), "");
+  EXPECT_EQ(rows.text(2), "ccc");
+  EXPECT_EQ(rows.text(3), "d");
+  EXPECT_EQ(rows.data(3), 44);
   EXPECT_EQ(rows.data(0), 0);
-  EXPECT_EQ(rows.data(5), -1);
-  EXPECT_EQ(rows.text(5), "");
-  EXPECT_FALSE(rows.erase(5));
-
-  // Removing most rows one by one packs the rest, which keep their texts and data.
-  RowStore many;
-  for (int k = 0; k < 1000; ++k) {
-    many.insert(many.size(), "row " + std::to_string(k));
-    many.setData(many.size() - 1, k);
-  }
-  for (int k = 0; k < 900; ++k) ASSERT_TRUE(many.erase(k % 7 == 0 ? many.size() - 1 : 0));
-  for (std::size_t k = 0; k < many.size(); ++k) {
-    EXPECT_EQ(many.text(k), "row " + std::to_string(many.data(k)));
-    if (k > 0) {
-      EXPECT_LT(many.data(k - 1), many.data(k));
-    }
-  }
+  EXPECT_EQ(rows.data(4), -1);
+  EXPECT_EQ(rows.text(4), "");
+  rows.clear();
+  rows.append("e");
+  EXPECT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.text(0), "e");
+  EXPECT_EQ(rows.data(0), 0);
 }
 
 TEST(WebListRows, EveryRowOfAMillionCanBeScrolledIntoViewWhole) {
@@ -74,18 +62,6 @@ TEST(WebListRows, EveryRowOfAMillionCanBeScrolledIntoViewWhole) {
     EXPECT_LE(top + kRow, kView) << "row " << row;
     EXPECT_EQ(scrollToShow(kRows, kRow, kView, scroll, row), scroll) << "already in view";
   }
-}
-
-TEST(WebFields, KeepWhatTheDesktopsFieldsKeep) {
-  EXPECT_EQ(fieldKeeps("7", 6, 7, true, 7), 1);
-  EXPECT_EQ(fieldKeeps("8", 7, 8, true, 7), -1) << "a full field";
-  EXPECT_EQ(fieldKeeps("123456789", 1, 9, true, 7), 7) << "a paste over the text, cut to fit";
-  EXPECT_EQ(fieldKeeps("7a", 0, 2, true, 7), -1);
-  EXPECT_EQ(fieldKeeps("-", 1, 2, true, 11), -1) << "the user gives no sign";
-  EXPECT_EQ(fieldKeeps("", 3, 2, true, 7), 0) << "a deletion";
-  EXPECT_EQ(fieldKeeps("", 12, 11, true, 7), 0) << "a deletion from a text the program made longer";
-  EXPECT_EQ(fieldKeeps("-\xE9", 0, 2, false, 255), 2);
-  EXPECT_EQ(fieldKeeps("x", 299, 300, false, 0), 1) << "no limit";
 }
 
 }  // namespace

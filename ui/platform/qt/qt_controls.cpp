@@ -7,17 +7,17 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "ui/platform/field_rule.h"
+
 namespace kestravin::platform {
 
 namespace {
 
-// Refuses what the user may not give a field, typed or pasted: in a number field any
-// character but a digit, and text beyond the field's limit, of which a paste keeps what fits.
-// Text the program sets is not checked.
+// Keeps of what the user types or pastes into a field what fieldKeeps keeps. Text the
+// program sets is not checked.
 class FieldValidator : public QValidator {
  public:
-  FieldValidator(QLineEdit* edit, bool digitsOnly, int maxChars)
-      : QValidator(edit), digitsOnly_(digitsOnly), maxChars_(maxChars) {
+  FieldValidator(QLineEdit* edit, const EditSpec& spec) : QValidator(edit), spec_(spec) {
     // While a change is validated the field still holds the text before it.
     QObject::connect(edit, &QLineEdit::textChanged, this,
                      [this](const QString& text) { accepted_ = text; });
@@ -34,24 +34,22 @@ class FieldValidator : public QValidator {
       ++tail;
     }
     const qsizetype added = input.size() - head - tail;
-    if (digitsOnly_) {
-      for (qsizetype i = head; i < head + added; ++i) {
-        if (input[i] < QLatin1Char('0') || input[i] > QLatin1Char('9')) return Invalid;
-      }
-    }
-    const qsizetype limit = std::max<qsizetype>(maxChars_, old.size());
-    if (maxChars_ > 0 && input.size() > limit) {
-      const qsizetype room = added - (input.size() - limit);
-      if (room <= 0) return Invalid;
-      input.remove(head + room, added - room);
-      pos = static_cast<int>(head + room);
+    // The program's texts are single bytes; a character beyond Latin-1 counts as one, and
+    // is no digit.
+    const QByteArray inserted = input.mid(head, added).toLatin1();
+    const int keep =
+        fieldKeeps(spec_, std::string_view(inserted.constData(), inserted.size()),
+                   static_cast<std::size_t>(old.size()), static_cast<std::size_t>(input.size()));
+    if (keep < 0) return Invalid;
+    if (keep < added) {
+      input.remove(head + keep, added - keep);
+      pos = static_cast<int>(head + keep);
     }
     return Acceptable;
   }
 
  private:
-  bool digitsOnly_;
-  int maxChars_;
+  EditSpec spec_;
   QString accepted_;
 };
 
@@ -154,7 +152,7 @@ bool QtCheckBox::checked() const {
 QtEditField::QtEditField(const EditSpec& desc, QWidget* parent) : QtControl(new QLineEdit(parent)) {
   edit()->setGeometry(toQt(desc.rect));
   edit()->setTextMargins(0, 0, 0, 0);
-  edit()->setValidator(new FieldValidator(edit(), desc.digitsOnly, desc.maxChars));
+  edit()->setValidator(new FieldValidator(edit(), desc));
   new ShowStartOnLeave(edit());
   edit()->show();
 }
@@ -201,19 +199,6 @@ void QtListBox::addRow(std::string_view text) {
   if (!widget_) return;
   QSignalBlocker quiet(list());
   list()->addItem(toQt(text));
-}
-
-void QtListBox::insertRow(int index, std::string_view text) {
-  if (!widget_) return;
-  QSignalBlocker quiet(list());
-  list()->insertItem(index, toQt(text));
-}
-
-bool QtListBox::deleteRow(int index) {
-  if (!widget_ || index < 0 || index >= list()->count()) return false;
-  QSignalBlocker quiet(list());
-  delete list()->takeItem(index);
-  return true;
 }
 
 void QtListBox::clear() {

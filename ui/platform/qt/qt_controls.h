@@ -51,8 +51,7 @@ class QtCheckBox : public QtControl<CheckBox> {
   bool checked() const override;
 };
 
-/// A line edit without text margins that refuses text beyond its limit and, for a number
-/// field, non-digits from the user.
+/// A line edit without text margins; what the user types or pastes follows fieldKeeps.
 class QtEditField : public QtControl<EditField> {
  public:
   QtEditField(const EditSpec& desc, QWidget* parent);
@@ -71,8 +70,6 @@ class QtListBox : public QtControl<ListBox> {
   std::string text() const override { return {}; }
   void setRows(std::size_t count, const RowSource& source) override;
   void addRow(std::string_view text) override;
-  void insertRow(int index, std::string_view text) override;
-  bool deleteRow(int index) override;
   void clear() override;
   int rowCount() const override { return widget_ ? list()->count() : 0; }
   std::string rowText(int index) const override;

@@ -4,38 +4,14 @@
 
 namespace kestravin::platform::web {
 
-void RowStore::insert(std::size_t index, std::string_view text) {
-  index = std::min(index, rows_.size());
-  const Row row{chars_.size(), static_cast<std::uint32_t>(text.size()), 0};
+void RowStore::append(std::string_view text) {
+  rows_.push_back({chars_.size(), static_cast<std::uint32_t>(text.size()), 0});
   chars_.append(text);
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), row);
-}
-
-bool RowStore::erase(std::size_t index) {
-  if (index >= rows_.size()) return false;
-  unused_ += rows_[index].length;
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (rows_.empty()) {
-    clear();
-  } else if (unused_ > chars_.size() / 2) {
-    // Most of the block belongs to removed rows: the rest moves together.
-    std::string kept;
-    kept.reserve(chars_.size() - unused_);
-    for (Row& row : rows_) {
-      const std::size_t start = kept.size();
-      kept.append(chars_, row.start, row.length);
-      row.start = start;
-    }
-    chars_ = std::move(kept);
-    unused_ = 0;
-  }
-  return true;
 }
 
 void RowStore::clear() {
   chars_.clear();
   rows_.clear();
-  unused_ = 0;
 }
 
 std::string_view RowStore::text(std::size_t index) const {

@@ -12,14 +12,15 @@ namespace kestravin::platform::web {
 /// a list of a million players costs a few allocations rather than one per row.
 class RowStore {
  public:
+  /// How many rows there are.
   std::size_t size() const { return rows_.size(); }
-  /// Inserts a row at `index` (0..size()); the row's data is 0.
-  void insert(std::size_t index, std::string_view text);
-  /// Removes one row; false when there is no such row.
-  bool erase(std::size_t index);
+  /// Adds a row at the end; its data is 0.
+  void append(std::string_view text);
+  /// Removes every row.
   void clear();
   /// The text of a row; empty for a row that does not exist.
   std::string_view text(std::size_t index) const;
+  /// Sets the data of a row; ignored for a row that does not exist.
   void setData(std::size_t index, std::int32_t data);
   /// The data of a row; -1 for a row that does not exist.
   std::int32_t data(std::size_t index) const;
@@ -31,7 +32,6 @@ class RowStore {
     std::int32_t data;
   };
   std::string chars_;
-  std::size_t unused_ = 0;  // characters of removed rows still in chars_
   std::vector<Row> rows_;
 };
 

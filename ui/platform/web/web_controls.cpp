@@ -1,6 +1,6 @@
 #include "ui/platform/web/web_controls.h"
 
-#include "ui/platform/web/field_rules.h"
+#include "ui/platform/field_rule.h"
 #include "ui/platform/web/web_host.h"
 #include "ui/platform/web/web_platform.h"
 #include "ui/platform/web/web_window.h"
@@ -54,9 +54,7 @@ void WebCheckBox::pageClick() {
 }
 
 WebEditField::WebEditField(WebWindow& window, const EditSpec& desc)
-    : WebControl(window, kEditKind, {}, desc.rect, desc.digitsOnly ? 1 : 0),
-      digitsOnly_(desc.digitsOnly),
-      maxChars_(desc.maxChars) {}
+    : WebControl(window, kEditKind, {}, desc.rect, desc.digitsOnly ? 1 : 0), spec_(desc) {}
 
 std::string WebEditField::text() const {
   std::string text(static_cast<std::size_t>(kw_editLength(handle())), '\0');
@@ -69,7 +67,7 @@ void WebEditField::setText(std::string_view text) {
 }
 
 int WebEditField::pageKeeps(std::string_view inserted, std::size_t before, std::size_t result) {
-  return fieldKeeps(inserted, before, result, digitsOnly_, maxChars_);
+  return fieldKeeps(spec_, inserted, before, result);
 }
 
 WebListBox::WebListBox(WebWindow& window, const ListBoxSpec& desc)
@@ -97,7 +95,7 @@ void WebListBox::setRows(std::size_t count, const RowSource& source) {
   for (std::size_t k = 0; k < count; ++k) {
     text.clear();
     const std::int32_t data = source(k, text);
-    rows_.insert(k, text);
+    rows_.append(text);
     rows_.setData(k, data);
   }
   selected_ = -1;
@@ -105,27 +103,8 @@ void WebListBox::setRows(std::size_t count, const RowSource& source) {
 }
 
 void WebListBox::addRow(std::string_view text) {
-  rows_.insert(rows_.size(), text);
+  rows_.append(text);
   changed();
-}
-
-void WebListBox::insertRow(int index, std::string_view text) {
-  if (index < 0) return;
-  const auto at = std::min(static_cast<std::size_t>(index), rows_.size());
-  rows_.insert(at, text);
-  if (selected_ >= 0 && at <= static_cast<std::size_t>(selected_)) ++selected_;
-  changed();
-}
-
-bool WebListBox::deleteRow(int index) {
-  if (index < 0 || !rows_.erase(static_cast<std::size_t>(index))) return false;
-  if (index == selected_) {
-    selected_ = -1;
-  } else if (index < selected_) {
-    --selected_;
-  }
-  changed();
-  return true;
 }
 
 void WebListBox::clear() {

@@ -26,7 +26,8 @@ class PageControl {
   virtual void pageClick() {}
   /// The user selected a row (-1: none) of a list box.
   virtual void pageSelect(int row) { (void)row; }
-  /// How much the control keeps of what the user typed or pasted (see fieldKeeps).
+  /// How much the control keeps of what the user typed or pasted (see fieldKeeps); all of it
+  /// but for an edit field.
   virtual int pageKeeps(std::string_view inserted, std::size_t before, std::size_t result) {
     (void)before;
     (void)result;
@@ -76,8 +77,8 @@ class WebCheckBox : public WebControl<CheckBox> {
   int id_;
 };
 
-/// A single-line field that scrolls with the caret; it refuses typed or pasted text beyond its
-/// character limit and, for a number field, non-digits.
+/// A single-line field that scrolls with the caret; what the user types or pastes follows
+/// fieldKeeps.
 class WebEditField : public WebControl<EditField> {
  public:
   WebEditField(WebWindow& window, const EditSpec& desc);
@@ -86,8 +87,7 @@ class WebEditField : public WebControl<EditField> {
   int pageKeeps(std::string_view inserted, std::size_t before, std::size_t result) override;
 
  private:
-  bool digitsOnly_;
-  int maxChars_;
+  EditSpec spec_;
 };
 
 /// A single-selection list whose rows live here and are shown a screenful at a time, so that
@@ -103,8 +103,6 @@ class WebListBox : public WebControl<ListBox> {
   std::string text() const override { return {}; }
   void setRows(std::size_t count, const RowSource& source) override;
   void addRow(std::string_view text) override;
-  void insertRow(int index, std::string_view text) override;
-  bool deleteRow(int index) override;
   void clear() override;
   int rowCount() const override { return static_cast<int>(rows_.size()); }
   std::string rowText(int index) const override;

@@ -1,5 +1,10 @@
 #include "ui/platform/win32/win32_controls.h"
 
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "ui/platform/field_rule.h"
 #include "ui/platform/win32/win32_surface.h"
 
 namespace kestravin::platform {
@@ -32,12 +37,8 @@ bool Win32CheckBox::checked() const {
 }
 
 Win32EditField::Win32EditField(const EditSpec& desc, HWND parent)
-    : ControlBase("EDIT", "", WS_BORDER | ES_AUTOHSCROLL | (desc.digitsOnly ? ES_NUMBER : 0),
-                  desc.rect, parent, desc.id) {
+    : ControlBase("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, desc.rect, parent, desc.id), spec_(desc) {
   if (!hwnd_) return;
-  // The limit binds the user only; text set by the program is taken whole.
-  if (desc.maxChars > 0) send(EM_LIMITTEXT, static_cast<WPARAM>(desc.maxChars));
-  digitsOnly_ = desc.digitsOnly;
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   original_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&filter)));
@@ -45,40 +46,67 @@ Win32EditField::Win32EditField(const EditSpec& desc, HWND parent)
 
 namespace {
 
-bool allDigits(const char* text) {
-  for (; *text; ++text) {
-    if (*text < '0' || *text > '9') return false;
-  }
-  return true;
-}
-
-// Whether the clipboard holds text made of digits only (an empty text too).
-bool clipboardHoldsDigits(HWND owner) {
-  if (!OpenClipboard(owner)) return false;
-  bool digits = true;
+// The text on the clipboard up to its first line break, as a single-line field pastes it;
+// nullopt when there is none.
+std::optional<std::string> clipboardLine(HWND owner) {
+  if (!OpenClipboard(owner)) return std::nullopt;
+  std::optional<std::string> line;
   if (HANDLE data = GetClipboardData(CF_TEXT)) {
     if (const auto* text = static_cast<const char*>(GlobalLock(data))) {
-      digits = allDigits(text);
+      line = std::string(text, std::strcspn(text, "\r\n"));
       GlobalUnlock(data);
     }
   }
   CloseClipboard();
-  return digits;
+  return line;
+}
+
+// The characters a WM_CHAR or WM_IME_CHAR puts in: none for a control character (backspace,
+// Ctrl+V and the like, which the field handles itself), two for a double-byte character.
+std::string typedCharacters(WPARAM wparam) {
+  if (wparam < 0x20 || wparam == 0x7F) return {};
+  if (wparam > 0xFF) return {static_cast<char>(wparam >> 8), static_cast<char>(wparam & 0xFF)};
+  return std::string(1, static_cast<char>(wparam));
 }
 
 }  // namespace
 
-// A number field: ES_NUMBER refuses typed non-digits but lets a paste through; both are
-// checked here. Any field the user leaves shows its text from the start again.
+int Win32EditField::keeps(std::string_view inserted) const {
+  DWORD start = 0;
+  DWORD end = 0;
+  send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const auto before = static_cast<std::size_t>(std::max(GetWindowTextLengthA(hwnd_), 0));
+  const std::size_t selected = end > start ? end - start : 0;
+  return fieldKeeps(spec_, inserted, before, before - std::min(selected, before) + inserted.size());
+}
+
+void Win32EditField::paste() {
+  std::optional<std::string> text = clipboardLine(hwnd_);
+  if (!text) return;
+  const int keep = keeps(*text);
+  if (keep < 0) {
+    MessageBeep(MB_OK);
+    return;
+  }
+  text->resize(static_cast<std::size_t>(keep));
+  send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text->c_str()));
+}
+
+// What the user types or pastes passes the fields' rule before the system's field takes it;
+// a paste keeps the part that fits. Any field the user leaves shows its text from the start
+// again.
 LRESULT CALLBACK Win32EditField::filter(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* self = reinterpret_cast<Win32EditField*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (self->digitsOnly_) {
-    const bool typedNonDigit =
-        message == WM_CHAR && wparam >= 0x20 && wparam != 0x7F && (wparam < '0' || wparam > '9');
-    if (typedNonDigit || (message == WM_PASTE && !clipboardHoldsDigits(hwnd))) {
+  if (message == WM_CHAR || message == WM_IME_CHAR) {
+    const std::string typed = typedCharacters(wparam);
+    if (!typed.empty() && self->keeps(typed) < static_cast<int>(typed.size())) {
       MessageBeep(MB_OK);
       return 0;
     }
+  }
+  if (message == WM_PASTE) {
+    self->paste();
+    return 0;
   }
   const LRESULT result = CallWindowProcA(self->original_, hwnd, message, wparam, lparam);
   if (message == WM_KILLFOCUS) {
@@ -124,16 +152,6 @@ void Win32ListBox::setRows(std::size_t count, const RowSource& source) {
 
 void Win32ListBox::addRow(std::string_view text) {
   send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::string(text).c_str()));
-}
-
-void Win32ListBox::insertRow(int index, std::string_view text) {
-  send(LB_INSERTSTRING, static_cast<WPARAM>(index),
-       reinterpret_cast<LPARAM>(std::string(text).c_str()));
-}
-
-bool Win32ListBox::deleteRow(int index) {
-  if (index < 0 || !hwnd_) return false;
-  return send(LB_DELETESTRING, static_cast<WPARAM>(index)) != LB_ERR;
 }
 
 std::string Win32ListBox::rowText(int index) const {

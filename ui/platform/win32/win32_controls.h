@@ -41,9 +41,8 @@ class Win32CheckBox : public CheckBox, public ControlBase {
   bool checked() const override;
 };
 
-/// The system's edit field, scrolling with the caret (ES_AUTOHSCROLL) and limited to the
-/// given number of characters; left by the user, it shows its text from the start. A number
-/// field takes only digits from the user: typed (ES_NUMBER, and checked again) or pasted.
+/// The system's edit field, scrolling with the caret (ES_AUTOHSCROLL); left by the user, it
+/// shows its text from the start. What the user types or pastes follows fieldKeeps.
 class Win32EditField : public EditField, public ControlBase {
  public:
   Win32EditField(const EditSpec& desc, HWND parent);
@@ -54,8 +53,12 @@ class Win32EditField : public EditField, public ControlBase {
 
  private:
   static LRESULT CALLBACK filter(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  /// How many of `inserted`'s characters the field keeps when they replace its selection.
+  int keeps(std::string_view inserted) const;
+  /// Pastes what of the clipboard's text the field keeps; beeps when it keeps nothing.
+  void paste();
   WNDPROC original_ = nullptr;
-  bool digitsOnly_ = false;
+  EditSpec spec_;
 };
 
 /// An unsorted list box that notifies its parent of the user's selection changes.
@@ -68,8 +71,6 @@ class Win32ListBox : public ListBox, public ControlBase {
 
   void setRows(std::size_t count, const RowSource& source) override;
   void addRow(std::string_view text) override;
-  void insertRow(int index, std::string_view text) override;
-  bool deleteRow(int index) override;
   void clear() override { send(LB_RESETCONTENT); }
   int rowCount() const override { return hwnd_ ? static_cast<int>(send(LB_GETCOUNT)) : 0; }
   std::string rowText(int index) const override;
