@@ -99,10 +99,14 @@ bool Application::start() {
 bool Application::loopPass() {
   // With nothing to simulate, announce or redraw, wait for the next event instead of
   // polling; while a run advances, never wait.
-  const bool quit =
-      platform_.processEvents(!controller_->hasPendingWork() && !main_->drawingOwed());
+  bool owed = main_->drawingOwed();
+  for (const Room* room : rooms()) owed = owed || room->drawingOwed();
+  const bool quit = platform_.processEvents(!controller_->hasPendingWork() && !owed);
   controller_->idleStep();
   if (!released_) main_->afterPass();
+  if (!released_) {
+    for (Room* room : rooms()) room->afterPass();
+  }
   return quit;
 }
 

@@ -52,6 +52,10 @@ std::string_view graphRowText(int graphType) {
   return kGraphs[clampType(graphType)].rowText;
 }
 
+std::string_view graphTitle(int graphType) {
+  return kGraphs[clampType(graphType)].title;
+}
+
 platform::Point graphPoint(std::int32_t index, std::int32_t value, std::int32_t count,
                            std::int32_t maximum, std::int32_t width, std::int32_t height,
                            std::int32_t left, std::int32_t top) {
@@ -60,12 +64,24 @@ platform::Point graphPoint(std::int32_t index, std::int32_t value, std::int32_t 
   return {left + truncate(xPart), top + height - truncate(yPart)};
 }
 
-void drawGraph(platform::Surface& buffer, const Team& team, const History& history, int graphType) {
-  const DoubleArithmetic doubles;  // the points are computed in doubles, on any unit
+std::int32_t graphEntry(const History& history, int graphType, std::int32_t year) {
   const int type = clampType(graphType);
-  const GraphInfo& graph = kGraphs[type];
-  const bool average = graph.scale == nullptr;
+  if (type == History::kAvgFitness) return truncate(static_cast<double>(history.avgFitness(year)));
+  return history.intEntry(type, year);
+}
 
+std::int32_t graphScale(const TeamStats& stats, int graphType) {
+  const GraphInfo& graph = kGraphs[clampType(graphType)];
+  return graph.scale ? stats.*graph.scale : truncate(static_cast<double>(stats.bestAvgFitness));
+}
+
+std::string graphScaleLabel(const TeamStats& stats, int graphType) {
+  const GraphInfo& graph = kGraphs[clampType(graphType)];
+  return graph.scale ? std::to_string(stats.*graph.scale) : fixed2(stats.bestAvgFitness);
+}
+
+void drawGraphFrame(platform::Surface& buffer, std::string_view title, std::int32_t years,
+                    std::string_view scaleLabel) {
   buffer.setTextColor(platform::kBlue);
   buffer.setPen(platform::kBlue);
   buffer.fillBlack(kGraphArea);
@@ -82,22 +98,63 @@ void drawGraph(platform::Surface& buffer, const Team& team, const History& histo
   buffer.moveTo({kLeft, kAxisY});
   buffer.lineTo({kAxisEnd, kAxisY});
 
-  buffer.setPen(kCurveColor);
-  const std::int32_t n = team.stats.year;
-  const std::int32_t scale =
-      average ? truncate(static_cast<double>(team.stats.bestAvgFitness)) : team.stats.*graph.scale;
-  buffer.drawText({45, 6}, graph.title);
-  buffer.drawText({384, 327}, std::to_string(n));
-  buffer.drawText({0, 17}, average ? fixed2(team.stats.bestAvgFitness) : std::to_string(scale));
+  buffer.drawText({45, 6}, title);
+  buffer.drawText({384, 327}, std::to_string(years));
+  buffer.drawText({0, 17}, scaleLabel);
+}
 
-  // Only recorded years are read, whatever `year` says.
-  const std::int32_t points = std::min(n, history.size());
+void drawGraphCurve(platform::Surface& buffer,
+                    const std::function<std::int32_t(std::int32_t)>& entry, std::int32_t points,
+                    std::int32_t years, std::int32_t scale, platform::Rgb color) {
+  const DoubleArithmetic doubles;  // the points are computed in doubles, on any unit
+  buffer.setPen(color);
   for (std::int32_t i = 0; i < points; ++i) {
-    const std::int32_t entry =
-        average ? truncate(static_cast<double>(history.avgFitness(i))) : history.intEntry(type, i);
-    const platform::Point p = graphPoint(i, entry, n, scale, kWidth, kHeight, kLeft, kTop);
+    const platform::Point p = graphPoint(i, entry(i), years, scale, kWidth, kHeight, kLeft, kTop);
     if (i == 0) buffer.moveTo(p);
     buffer.lineTo(p);
+  }
+}
+
+void drawGraph(platform::Surface& buffer, const Team& team, const History& history, int graphType) {
+  const std::int32_t n = team.stats.year;
+  drawGraphFrame(buffer, graphTitle(graphType), n, graphScaleLabel(team.stats, graphType));
+  // Only recorded years are read, whatever `year` says.
+  drawGraphCurve(
+      buffer, [&](std::int32_t i) { return graphEntry(history, graphType, i); },
+      std::min(n, history.size()), n, graphScale(team.stats, graphType), kCurveColor);
+}
+
+namespace {
+
+constexpr std::string_view kTrioTitle = "Fitness";
+
+struct TrioCurve {
+  int graphType;
+  std::string_view legend;
+  platform::Rgb color;
+  int legendX;
+};
+
+// The legend stands in the title row, right of the title, each name in its curve's colour.
+constexpr TrioCurve kTrio[] = {
+    {History::kMaxFitness, "Max Fitness", kBestColor, 120},
+    {History::kAvgFitness, "Avg Fitness", kMeanColor, 215},
+    {History::kMinFitness, "Min Fitness", kWorstColor, 310},
+};
+
+}  // namespace
+
+void drawFitnessTrio(platform::Surface& buffer, const Team& team, const History& history) {
+  const std::int32_t n = team.stats.year;
+  const std::int32_t scale = team.stats.bestMaxFitness;
+  drawGraphFrame(buffer, kTrioTitle, n, std::to_string(scale));
+  const std::int32_t points = std::min(n, history.size());
+  for (const TrioCurve& curve : kTrio) {
+    buffer.setTextColor(curve.color);
+    buffer.drawText({curve.legendX, 6}, curve.legend);
+    drawGraphCurve(
+        buffer, [&](std::int32_t i) { return graphEntry(history, curve.graphType, i); }, points, n,
+        scale, curve.color);
   }
 }
 
