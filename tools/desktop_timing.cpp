@@ -1,7 +1,8 @@
 // Times the desktop program on the test platform (Qt offscreen, or Win32): the years a running
 // 50-player team simulates per second, with the status panel drawn every year and in Fast
-// mode; the processor time the program takes while the run is paused; and how long the
-// player list takes to be rebuilt for big teams.
+// mode, each with the graph window hidden and shown (following the run, the same seeded run
+// from its year 0 both times); the processor time the program takes while the run is paused; and
+// how long the player list takes to be rebuilt for big teams.
 //   kestravin-desktop-timing [seconds per measurement, default 3] [list sizes, default 50000]
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -19,9 +20,9 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "ui/main_window.h"
 #include "ui/platform/testing.h"
 #include "ui/testing/application_probe.h"
-#include "ui/main_window.h"
 #ifdef _WIN32
 #include "ui/platform/win32/win32_platform.h"
 #else
@@ -54,6 +55,9 @@ constexpr const char* kConstants =
     "BirthChanceDiv: 100\nMaxGen: 1000000\nStartYear: 2000\nMaxPop: 50\n"
     "FitString: theevolutionofkestrels\n";
 
+// Rounds of the graph's cost, each measuring it hidden and shown.
+constexpr int kRounds = 3;
+
 double since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -73,8 +77,9 @@ class Timing {
     }
   }
 
-  // Runs the program's own loop for `seconds`, starting the run again whenever it ends.
-  void years(double seconds, const char* what) {
+  // Runs the program's own loop for `seconds`, starting the run again whenever it ends; the
+  // years per second.
+  double years(double seconds, const char* what) {
     press(kestravin::ui::kStartStopId);
     long years = 0;
     long populationSum = 0;
@@ -101,6 +106,28 @@ class Timing {
         what, years, elapsed, static_cast<double>(years) / elapsed,
         years ? static_cast<double>(populationSum) / static_cast<double>(years) : 0.0,
         probe_.panelDrawings() - drawingsBefore);
+    return static_cast<double>(years) / elapsed;
+  }
+
+  // The same run from its year 0 with the graph window hidden, then shown, three times in
+  // turn (other work on the machine then weighs on both alike): what showing it costs of the
+  // years a second.
+  void graphCost(double seconds, const char* what) {
+    const std::string shownText = std::string(what) + ", graph shown";
+    double hidden = 0;
+    double shown = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      press(kestravin::ui::kResetId);
+      settle();
+      hidden += years(seconds, what) / kRounds;
+      press(kestravin::ui::kResetId);
+      press(kestravin::ui::kGraphsId);
+      settle();
+      shown += years(seconds, shownText.c_str()) / kRounds;
+      kestravin::platform::testing::click(probe_.graphOkButton());
+    }
+    std::printf("%s: %.0f years per second hidden, %.0f shown: showing the graph costs %.1f%%\n",
+                what, hidden, shown, 100.0 * (1.0 - shown / hidden));
   }
 
   // Paused: the loop waits for events; a helper thread wakes it at the end.
@@ -183,9 +210,9 @@ int main(int argc, char** argv) {
   if (!app.start()) return 1;
   Timing timing(platform, app);
   timing.settle();
-  timing.years(seconds, "running");
+  timing.graphCost(seconds, "running");
   kestravin::platform::testing::pressKey(timing.probe().mainWindow(), 'F');
-  timing.years(seconds, "running, Fast");
+  timing.graphCost(seconds, "running, Fast");
   kestravin::platform::testing::pressKey(timing.probe().mainWindow(), 'F');
   timing.paused(seconds);
   for (int players : lists) timing.listRebuild(players);

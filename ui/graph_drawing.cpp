@@ -108,11 +108,41 @@ void drawGraphCurve(platform::Surface& buffer,
                     std::int32_t years, std::int32_t scale, platform::Rgb color) {
   const DoubleArithmetic doubles;  // the points are computed in doubles, on any unit
   buffer.setPen(color);
-  for (std::int32_t i = 0; i < points; ++i) {
-    const platform::Point p = graphPoint(i, entry(i), years, scale, kWidth, kHeight, kLeft, kTop);
-    if (i == 0) buffer.moveTo(p);
+  const auto point = [&](std::int32_t i) {
+    return graphPoint(i, entry(i), years, scale, kWidth, kHeight, kLeft, kTop);
+  };
+  if (points <= 0) return;
+  // The polyline through the points, drawn a column of pixels at a time. A long run puts many
+  // points in one column; their vertical lines, each painted up to but not including its end,
+  // together paint that column from the lowest to the highest of them, since the line leaving
+  // the column starts on its last point. One line per column paints the same pixels at a
+  // fraction of the cost. The last column has no line leaving it and is drawn point by point.
+  platform::Point last = point(0);
+  buffer.moveTo(last);
+  buffer.lineTo(last);
+  std::int32_t columnStart = 0;
+  int low = last.y;
+  int high = last.y;
+  for (std::int32_t i = 1; i < points; ++i) {
+    const platform::Point p = point(i);
+    if (p.x == last.x) {
+      low = std::min(low, p.y);
+      high = std::max(high, p.y);
+      last = p;
+      continue;
+    }
+    if (i - columnStart > 1) {
+      buffer.moveTo({last.x, low});
+      buffer.lineTo({last.x, high + 1});
+      buffer.moveTo(last);
+    }
     buffer.lineTo(p);
+    columnStart = i;
+    last = p;
+    low = p.y;
+    high = p.y;
   }
+  for (std::int32_t i = columnStart + 1; i < points; ++i) buffer.lineTo(point(i));
 }
 
 void drawGraph(platform::Surface& buffer, const Team& team, const History& history, int graphType) {

@@ -192,6 +192,38 @@ TEST_F(Desktop, BestMeanAndWorstFitnessShareOneScaleInThreeColours) {
   EXPECT_TRUE(same(graphPixels(a), freshGraph(run, 7)));
 }
 
+// The curve as the plain polyline through every point, against the one drawn by columns: the
+// same pixels, for short and long runs, flat, jagged and out-of-scale series.
+TEST(GraphCurve, DrawnByColumnsPaintsThePixelsOfThePolyline) {
+  std::uint32_t state = 12345;
+  const auto random = [&state](int range) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<std::int32_t>((state >> 8) % static_cast<std::uint32_t>(range));
+  };
+  for (const std::int32_t points : {1, 2, 3, 349, 351, 700, 5000, 100000}) {
+    for (int shape = 0; shape < 3; ++shape) {
+      std::vector<std::int32_t> values(static_cast<std::size_t>(points));
+      std::int32_t walk = 500;
+      for (std::int32_t& v : values) {
+        walk += random(41) - 20;
+        v = shape == 0 ? 300 : shape == 1 ? walk : random(1200) - 100;
+      }
+      const auto entry = [&](std::int32_t i) { return values[static_cast<std::size_t>(i)]; };
+      auto plain = test::testPlatform().createBuffer(ui::kGraphBufferSize);
+      plain->setPen(ui::kCurveColor);
+      for (std::int32_t i = 0; i < points; ++i) {
+        const platform::Point p = ui::graphPoint(i, entry(i), points, 1000, 350, 300, 45, 25);
+        if (i == 0) plain->moveTo(p);
+        plain->lineTo(p);
+      }
+      auto columns = test::testPlatform().createBuffer(ui::kGraphBufferSize);
+      ui::drawGraphCurve(*columns, entry, points, points, 1000, ui::kCurveColor);
+      EXPECT_TRUE(same(columns->readPixels(ui::kGraphArea), plain->readPixels(ui::kGraphArea)))
+          << points << " points, shape " << shape;
+    }
+  }
+}
+
 TEST(KeptCurveLegend, NamesTheSeedAndTheParametersThatDiffer) {
   ui::KeptCurve kept;
   kept.seed = 4294967295u;
