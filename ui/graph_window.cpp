@@ -69,8 +69,7 @@ void GraphWindow::drawNow() {
   } else if (kept.empty()) {
     drawGraph(*buffer_, team, history, graphType_);
   } else {
-    const Simulation* run = shell_.controller().run();
-    drawGraphWithKept(*buffer_, team, history, graphType_, kept, run ? &run->params() : nullptr);
+    drawGraphWithKept(*buffer_, team, history, graphType_, kept, shell_.controller().run());
   }
   window_->copyFrom(*buffer_, kGraphArea, kGraphShownAt);
 }

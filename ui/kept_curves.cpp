@@ -9,6 +9,7 @@ namespace kestravin::ui {
 namespace {
 
 constexpr std::string_view kSeedText = "Seed ";
+constexpr std::string_view kThisRunText = " (this run)";
 // A long fitness string is cut in the legend; the line must stay within the graph.
 constexpr std::size_t kLegendFitChars = 10;
 constexpr int kLegendLeft = 50;
@@ -82,7 +83,7 @@ std::string keptCurveLegend(const KeptCurve& kept, const SimParams* current) {
 
 void drawGraphWithKept(platform::Surface& buffer, const Team& team, const History& history,
                        int graphType, const std::vector<const KeptCurve*>& kept,
-                       const SimParams* current) {
+                       const Simulation* current) {
   // Every curve keeps its own years and all share one frame: the x-axis spans the longest of
   // the runs, so year y of each lies at the same x, and the scale is the highest of the runs'
   // scales, so no curve leaves the frame and equal values stand at equal heights.
@@ -108,11 +109,19 @@ void drawGraphWithKept(platform::Surface& buffer, const Team& team, const Histor
   drawGraphCurve(
       buffer, [&](std::int32_t i) { return graphEntry(history, graphType, i); },
       std::min(n, history.size()), years, scale, kCurveColor);
-  int legendY = kAxisY - kLegendStep * static_cast<int>(kept.size()) - 2;
+  const int lines = static_cast<int>(kept.size()) + (current ? 1 : 0);
+  int legendY = kAxisY - kLegendStep * lines - 2;
   for (const KeptCurve* curve : kept) {
     buffer.setTextColor(colorOf(*curve));
-    buffer.drawText({kLegendLeft, legendY}, keptCurveLegend(*curve, current));
+    buffer.drawText({kLegendLeft, legendY},
+                    keptCurveLegend(*curve, current ? &current->params() : nullptr));
     legendY += kLegendStep;
+  }
+  if (current) {
+    buffer.setTextColor(kCurveColor);
+    buffer.drawText(
+        {kLegendLeft, legendY},
+        std::string(kSeedText) + std::to_string(current->seed()) + std::string(kThisRunText));
   }
 }
 

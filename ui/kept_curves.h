@@ -50,9 +50,9 @@ class KeptCurves {
 std::string keptCurveLegend(const KeptCurve& kept, const SimParams* current);
 
 /// Draws graph k of the current run over the given kept curves of the same graph, each in its
-/// colour, with their legend; `current` is the current run's parameters, null for none.
+/// colour, with a legend of the kept runs and of the current one (`current`, null for none).
 void drawGraphWithKept(platform::Surface& buffer, const Team& team, const History& history,
                        int graphType, const std::vector<const KeptCurve*>& kept,
-                       const SimParams* current);
+                       const Simulation* current);
 
 }  // namespace kestravin::ui
