@@ -1,5 +1,7 @@
 #include "ui/graph_window.h"
 
+#include <new>
+
 #include "report/history_csv.h"
 #include "ui/file_output.h"
 #include "ui/png_image.h"
@@ -15,6 +17,7 @@ constexpr platform::Rect kListRect{85, 350, 300, 50};
 constexpr std::string_view kFollowRunText = "Follow the run";
 constexpr std::string_view kKeepCurveText = "Keep this curve";
 constexpr std::string_view kForgetCurvesText = "Forget kept curves";
+constexpr std::string_view kNoMemoryToKeep = "There is not enough memory to keep this curve.";
 
 }  // namespace
 
@@ -156,7 +159,11 @@ void GraphWindow::onMenuCommand(int id) {
     list_->selectRow(fitnessTrio_ ? -1 : graphType_);
     drawNow();
   } else if (id == kKeepCurveId && run && !fitnessTrio_) {
-    kept_.keep(*run, graphType_);
+    try {
+      kept_.keep(*run, graphType_);
+    } catch (const std::bad_alloc&) {
+      shell_.showError(std::string(kNoMemoryToKeep));  // the kept curves stay as they were
+    }
     drawNow();
   } else if (id == kForgetCurvesId) {
     kept_.forget();

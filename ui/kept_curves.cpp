@@ -42,7 +42,6 @@ void KeptCurves::keep(const Simulation& run, int graphType) {
   }
   if (curves_.size() == kMost) {
     kept.colorIndex = curves_.front().colorIndex;
-    curves_.pop_front();
   } else {
     // The first colour no kept curve has.
     while (std::any_of(curves_.begin(), curves_.end(),
@@ -51,6 +50,7 @@ void KeptCurves::keep(const Simulation& run, int graphType) {
     }
   }
   curves_.push_back(std::move(kept));
+  if (curves_.size() > kMost) curves_.pop_front();
 }
 
 std::vector<const KeptCurve*> KeptCurves::of(int graphType) const {

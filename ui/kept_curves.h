@@ -33,7 +33,7 @@ class KeptCurves {
   static constexpr std::size_t kMost = kKeptColors.size();
 
   /// Copies graph k's curve of the run; a fourth curve replaces the oldest, whose colour it
-  /// takes.
+  /// takes. Throws std::bad_alloc, the kept curves as they were, when the copy does not fit.
   void keep(const Simulation& run, int graphType);
   void forget() { curves_.clear(); }
   bool empty() const { return curves_.empty(); }

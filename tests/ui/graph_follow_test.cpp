@@ -47,6 +47,14 @@ std::vector<Rgb> freshGraph(const Simulation& run, int graphType) {
   return pixels;
 }
 
+// How many pixels of the rectangle (the plot area by default) have the colour; read in one
+// piece, which every backend does fast.
+int countPixels(const platform::Buffer& buffer, Rgb color, const platform::Rect& r = kPlot) {
+  int count = 0;
+  for (const Rgb& c : buffer.readPixels(r)) count += c == color;
+  return count;
+}
+
 // Two pictures of the graph area alike, or how many of their pixels differ.
 testing::AssertionResult same(const std::vector<Rgb>& shown, const std::vector<Rgb>& expected) {
   if (shown.size() != expected.size()) return testing::AssertionFailure() << "sizes differ";
@@ -159,21 +167,21 @@ TEST_F(Desktop, BestMeanAndWorstFitnessShareOneScaleInThreeColours) {
   EXPECT_FALSE(contextMenu(a.graphWindow())[kKeepEntry].enabled) << "nothing to keep";
   const platform::Buffer& buffer = *a.graphBuffer();
   for (const Rgb color : {ui::kBestColor, ui::kMeanColor, ui::kWorstColor}) {
-    EXPECT_GT(pixelsOf(buffer, kPlot, color), 20) << testing::PrintToString(color);
-    EXPECT_GT(pixelsOf(buffer, {100, 6, 340, 17}, color), 0) << "legend";
+    EXPECT_GT(countPixels(buffer, color), 20) << testing::PrintToString(color);
+    EXPECT_GT(countPixels(buffer, color, {100, 6, 340, 17}), 0) << "legend";
   }
-  EXPECT_EQ(pixelsOf(buffer, ui::kGraphArea, ui::kCurveColor), 0);
+  EXPECT_EQ(countPixels(buffer, ui::kCurveColor, ui::kGraphArea), 0);
   // One scale, bestMaxFitness: the worst curve, drawn last, lies exactly where the Min Fitness
   // graph draws its curve, and the best where the Max Fitness graph draws its.
   const Simulation& run = *a.controller().run();
   const std::vector<Rgb> maxGraph = freshGraph(run, 0);
   const std::vector<Rgb> minGraph = freshGraph(run, 1);
+  const std::vector<Rgb> shown = buffer.readPixels(ui::kGraphArea);
   for (int y = kPlot.y; y < kPlot.y + kPlot.h; ++y) {
     for (int x = kPlot.x; x < kPlot.x + kPlot.w; ++x) {
       const std::size_t at = static_cast<std::size_t>(y * ui::kGraphArea.w + x);
-      const Rgb shown = platform::testing::pixel(buffer, {x, y});
-      ASSERT_EQ(shown == ui::kWorstColor, minGraph[at] == ui::kCurveColor) << x << "," << y;
-      if (shown == ui::kBestColor) {
+      ASSERT_EQ(shown[at] == ui::kWorstColor, minGraph[at] == ui::kCurveColor) << x << "," << y;
+      if (shown[at] == ui::kBestColor) {
         ASSERT_EQ(maxGraph[at], ui::kCurveColor) << x << "," << y;
       }
     }
@@ -267,7 +275,7 @@ TEST_F(Desktop, KeptCurvesOutliveResetAndOkUntilForgotten) {
   click(a.mainButton(ui::kResetId));
   loop();
   ASSERT_EQ(a.controller().run()->stats().year, 0);
-  EXPECT_GT(pixelsOf(*a.graphBuffer(), kPlot, firstColor), 60);
+  EXPECT_GT(countPixels(*a.graphBuffer(), firstColor), 60);
   // And after Ok with another Mutation, which the legend names.
   a.optionControls().numberField(0).setText("25");
   click(a.optionControls().okButton());
@@ -276,13 +284,13 @@ TEST_F(Desktop, KeptCurvesOutliveResetAndOkUntilForgotten) {
   ASSERT_EQ(a.keptCurves().curves().size(), 1u);
   EXPECT_EQ(ui::keptCurveLegend(a.keptCurves().curves().front(), &a.controller().run()->params()),
             "Seed 100: Mutation 10");
-  EXPECT_GT(pixelsOf(*a.graphBuffer(), kPlot, firstColor), 60);
+  EXPECT_GT(countPixels(*a.graphBuffer(), firstColor), 60);
   EXPECT_EQ(contextMenu(a.graphWindow())[kForgetEntry].text, "Forget kept curves");
   EXPECT_TRUE(contextMenu(a.graphWindow())[kForgetEntry].enabled);
 
   // Kept only on their own graph.
   userSelect(a.graphList(), 2);
-  EXPECT_EQ(pixelsOf(*a.graphBuffer(), kPlot, firstColor), 0);
+  EXPECT_EQ(countPixels(*a.graphBuffer(), firstColor), 0);
   userSelect(a.graphList(), 0);
 
   // Three at most, each in a colour of its own; the fourth replaces the oldest.
@@ -297,15 +305,15 @@ TEST_F(Desktop, KeptCurvesOutliveResetAndOkUntilForgotten) {
   std::set<int> colors;
   for (const ui::KeptCurve& kept : a.keptCurves().curves()) {
     colors.insert(kept.colorIndex);
-    EXPECT_GT(pixelsOf(*a.graphBuffer(), kPlot,
-                       ui::kKeptColors[static_cast<std::size_t>(kept.colorIndex)]),
-              20);
+    EXPECT_GT(
+        countPixels(*a.graphBuffer(), ui::kKeptColors[static_cast<std::size_t>(kept.colorIndex)]),
+        20);
   }
   EXPECT_EQ(colors.size(), 3u);
 
   ASSERT_TRUE(chooseMenuItem(a.graphWindow(), ui::kForgetCurvesId));
   EXPECT_TRUE(a.keptCurves().empty());
-  for (const Rgb color : ui::kKeptColors) EXPECT_EQ(pixelsOf(*a.graphBuffer(), kPlot, color), 0);
+  for (const Rgb color : ui::kKeptColors) EXPECT_EQ(countPixels(*a.graphBuffer(), color), 0);
   EXPECT_TRUE(same(graphPixels(a), freshGraph(*a.controller().run(), 0)));
 }
 
