@@ -10,7 +10,6 @@
 #include "ui/graph_window.h"
 #include "ui/png_image.h"
 
-
 namespace kestravin {
 namespace {
 

@@ -10,8 +10,8 @@
 #include "ui/command_line.h"
 #include "ui/desktop_fixture.h"
 #include "ui/draw_throttle.h"
-#include "ui/status_panel.h"
 #include "ui/main_window.h"
+#include "ui/status_panel.h"
 
 namespace kestravin {
 namespace {
