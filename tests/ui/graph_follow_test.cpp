@@ -6,6 +6,7 @@
 #include <chrono>
 #include <set>
 
+#include "engine/fp_precision.h"
 #include "ui/desktop_fixture.h"
 #include "ui/graph_window.h"
 #include "ui/kept_curves.h"
@@ -219,6 +220,7 @@ TEST(GraphCurve, DrawnByColumnsPaintsThePixelsOfThePolyline) {
       const auto entry = [&](std::int32_t i) { return values[static_cast<std::size_t>(i)]; };
       auto plain = test::testPlatform().createBuffer(ui::kGraphBufferSize);
       plain->setPen(ui::kCurveColor);
+      const DoubleArithmetic doubles;  // the points in doubles, as the graph computes them
       for (std::int32_t i = 0; i < points; ++i) {
         const platform::Point p = ui::graphPoint(i, entry(i), points, 1000, 350, 300, 45, 25);
         if (i == 0) plain->moveTo(p);
