@@ -34,6 +34,9 @@ constexpr int kWidth = 350;
 constexpr int kHeight = 300;
 constexpr int kAxisY = kTop + kHeight;    // 325
 constexpr int kAxisEnd = kLeft + kWidth;  // 395
+// A value at most this many times the scale stays within the 32-bit range once multiplied by
+// the plot's height (7000000 x 300 < 2^31).
+constexpr std::int64_t kWithinRange = 7'000'000;
 
 // A real that becomes an integer is truncated toward zero; an undefined or infinite one
 // (a division by zero) becomes 0.
@@ -56,12 +59,24 @@ std::string_view graphTitle(int graphType) {
   return kGraphs[clampType(graphType)].title;
 }
 
+namespace {
+
+// The two halves of graphPoint, each a double-precision quotient truncated toward zero.
+std::int32_t pointX(std::int32_t index, std::int32_t count, std::int32_t width, std::int32_t left) {
+  return left + truncate(static_cast<double>(index) / count * width);
+}
+
+std::int32_t pointY(std::int32_t value, std::int32_t maximum, std::int32_t height,
+                    std::int32_t top) {
+  return top + height - truncate(static_cast<double>(value) / maximum * height);
+}
+
+}  // namespace
+
 platform::Point graphPoint(std::int32_t index, std::int32_t value, std::int32_t count,
                            std::int32_t maximum, std::int32_t width, std::int32_t height,
                            std::int32_t left, std::int32_t top) {
-  const double xPart = static_cast<double>(index) / count * width;
-  const double yPart = static_cast<double>(value) / maximum * height;
-  return {left + truncate(xPart), top + height - truncate(yPart)};
+  return {pointX(index, count, width, left), pointY(value, maximum, height, top)};
 }
 
 std::int32_t graphEntry(const History& history, int graphType, std::int32_t year) {
@@ -108,41 +123,67 @@ void drawGraphCurve(platform::Surface& buffer,
                     std::int32_t years, std::int32_t scale, platform::Rgb color) {
   const DoubleArithmetic doubles;  // the points are computed in doubles, on any unit
   buffer.setPen(color);
-  const auto point = [&](std::int32_t i) {
-    return graphPoint(i, entry(i), years, scale, kWidth, kHeight, kLeft, kTop);
-  };
   if (points <= 0) return;
+  const auto x = [&](std::int32_t i) { return pointX(i, years, kWidth, kLeft); };
+  const auto y = [&](std::int32_t value) { return pointY(value, scale, kHeight, kTop); };
+  const auto point = [&](std::int32_t i) { return platform::Point{x(i), y(entry(i))}; };
+  // The first index past the column of the points from `start`, x being `column`: estimated
+  // from the quotient in integers, then settled on the points' own x.
+  const auto columnEnd = [&](std::int32_t start, int column) {
+    const std::int64_t past = (std::int64_t{column - kLeft + 1} * years + kWidth - 1) / kWidth;
+    auto end = static_cast<std::int32_t>(std::clamp<std::int64_t>(past, start + 1, points));
+    while (end > start + 1 && x(end - 1) != column) --end;
+    while (end < points && x(end) == column) ++end;
+    return end;
+  };
+
   // The polyline through the points, drawn a column of pixels at a time. A long run puts many
   // points in one column; their vertical lines, each painted up to but not including its end,
   // together paint that column from the lowest to the highest of them, since the line leaving
   // the column starts on its last point. One line per column paints the same pixels at a
-  // fraction of the cost. The last column has no line leaving it and is drawn point by point.
-  platform::Point last = point(0);
-  buffer.moveTo(last);
-  buffer.lineTo(last);
-  std::int32_t columnStart = 0;
-  int low = last.y;
-  int high = last.y;
-  for (std::int32_t i = 1; i < points; ++i) {
-    const platform::Point p = point(i);
-    if (p.x == last.x) {
-      low = std::min(low, p.y);
-      high = std::max(high, p.y);
-      last = p;
-      continue;
+  // fraction of the cost; the line to the next column is drawn as it is. y only falls as a
+  // value rises (or stays, on a scale of 0), so the column's extremes are those of its lowest
+  // and highest values, unless a value lies so far beyond the scale that its quotient leaves
+  // the 32-bit range (and becomes 0); such a column has each point's y computed. The last
+  // column has no line leaving it and is drawn point by point.
+  const platform::Point first = point(0);
+  buffer.moveTo(first);
+  buffer.lineTo(first);
+  for (std::int32_t i = 0; i < points;) {
+    const int column = x(i);
+    const std::int32_t end = columnEnd(i, column);
+    if (end == points) {
+      for (std::int32_t k = i + 1; k < points; ++k) buffer.lineTo(point(k));
+      break;
     }
-    if (i - columnStart > 1) {
-      buffer.moveTo({last.x, low});
-      buffer.lineTo({last.x, high + 1});
-      buffer.moveTo(last);
+    if (end - i > 1) {
+      std::int32_t least = entry(i);
+      std::int32_t most = least;
+      for (std::int32_t k = i + 1; k < end; ++k) {
+        const std::int32_t value = entry(k);
+        least = std::min(least, value);
+        most = std::max(most, value);
+      }
+      const std::int64_t biggest = std::max(-std::int64_t{least}, std::int64_t{most});
+      const std::int64_t size = scale < 0 ? -std::int64_t{scale} : std::int64_t{scale};
+      int low = std::min(y(least), y(most));
+      int high = std::max(y(least), y(most));
+      if (scale != 0 && biggest > kWithinRange * size) {
+        low = high = y(entry(i));
+        for (std::int32_t k = i + 1; k < end; ++k) {
+          low = std::min(low, y(entry(k)));
+          high = std::max(high, y(entry(k)));
+        }
+      }
+      if (high > low) {
+        buffer.moveTo({column, low});
+        buffer.lineTo({column, high + 1});
+      }
+      buffer.moveTo({column, y(entry(end - 1))});
     }
-    buffer.lineTo(p);
-    columnStart = i;
-    last = p;
-    low = p.y;
-    high = p.y;
+    buffer.lineTo(point(end));
+    i = end;
   }
-  for (std::int32_t i = columnStart + 1; i < points; ++i) buffer.lineTo(point(i));
 }
 
 void drawGraph(platform::Surface& buffer, const Team& team, const History& history, int graphType) {

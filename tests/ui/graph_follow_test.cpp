@@ -202,7 +202,7 @@ TEST_F(Desktop, BestMeanAndWorstFitnessShareOneScaleInThreeColours) {
 }
 
 // The curve as the plain polyline through every point, against the one drawn by columns: the
-// same pixels, for short and long runs, flat, jagged and out-of-scale series.
+// same pixels, for short and long runs and every kind of series and scale.
 TEST(GraphCurve, DrawnByColumnsPaintsThePixelsOfThePolyline) {
   std::uint32_t state = 12345;
   const auto random = [&state](int range) {
@@ -210,24 +210,29 @@ TEST(GraphCurve, DrawnByColumnsPaintsThePixelsOfThePolyline) {
     return static_cast<std::int32_t>((state >> 8) % static_cast<std::uint32_t>(range));
   };
   for (const std::int32_t points : {1, 2, 3, 349, 351, 700, 5000, 100000}) {
-    for (int shape = 0; shape < 3; ++shape) {
+    for (int shape = 0; shape < 6; ++shape) {
+      // Flat, a walk, noise beyond both ends of the scale, noise with values so far beyond
+      // it that their quotients leave the 32-bit range, a scale of 0, a negative scale.
+      const std::int32_t scale = shape < 3 ? 1000 : shape == 3 ? 100 : shape == 4 ? 0 : -100;
       std::vector<std::int32_t> values(static_cast<std::size_t>(points));
       std::int32_t walk = 500;
       for (std::int32_t& v : values) {
         walk += random(41) - 20;
         v = shape == 0 ? 300 : shape == 1 ? walk : random(1200) - 100;
+        if (shape == 3) v = random(3) == 0 ? 2'000'000'000 - random(1000) : random(100);
+        if (shape >= 4) v = random(100);
       }
       const auto entry = [&](std::int32_t i) { return values[static_cast<std::size_t>(i)]; };
       auto plain = test::testPlatform().createBuffer(ui::kGraphBufferSize);
       plain->setPen(ui::kCurveColor);
       const DoubleArithmetic doubles;  // the points in doubles, as the graph computes them
       for (std::int32_t i = 0; i < points; ++i) {
-        const platform::Point p = ui::graphPoint(i, entry(i), points, 1000, 350, 300, 45, 25);
+        const platform::Point p = ui::graphPoint(i, entry(i), points, scale, 350, 300, 45, 25);
         if (i == 0) plain->moveTo(p);
         plain->lineTo(p);
       }
       auto columns = test::testPlatform().createBuffer(ui::kGraphBufferSize);
-      ui::drawGraphCurve(*columns, entry, points, points, 1000, ui::kCurveColor);
+      ui::drawGraphCurve(*columns, entry, points, points, scale, ui::kCurveColor);
       EXPECT_TRUE(same(columns->readPixels(ui::kGraphArea), plain->readPixels(ui::kGraphArea)))
           << points << " points, shape " << shape;
     }
