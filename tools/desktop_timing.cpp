@@ -1,7 +1,8 @@
 // Times the desktop program on the test platform (Qt offscreen, or Win32): the years a running
 // 50-player team simulates per second, with the status panel drawn every year and in Fast
-// mode; the processor time the program takes while the run is paused; and how long the
-// player list takes to be rebuilt for big teams.
+// mode, each with the graph window hidden and shown (following the run, the same seeded run
+// from its year 0 both times); the processor time the program takes while the run is paused; and
+// how long the player list takes to be rebuilt for big teams.
 //   kestravin-desktop-timing [seconds per measurement, default 3] [list sizes, default 50000]
 // Fast against the engine alone (a Simulation advanced in a loop, as kestravin-sim runs it), on
 // the same constants and seed, for teams (and max pops) of the given sizes:
@@ -63,6 +64,9 @@ std::string constants(int team) {
          std::to_string(team) + "\nFitString: theevolutionofkestrels\n";
 }
 
+// Rounds of the graph's cost, each measuring it hidden and shown.
+constexpr int kRounds = 3;
+
 double since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -113,6 +117,27 @@ class Timing {
         years ? static_cast<double>(populationSum) / static_cast<double>(years) : 0.0,
         probe_.panelDrawings() - drawingsBefore);
     return static_cast<double>(years) / elapsed;
+  }
+
+  // The same run from its year 0 with the graph window hidden, then shown, three times in
+  // turn (other work on the machine then weighs on both alike): what showing it costs of the
+  // years a second.
+  void graphCost(double seconds, const char* what) {
+    const std::string shownText = std::string(what) + ", graph shown";
+    double hidden = 0;
+    double shown = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      press(kestravin::ui::kResetId);
+      settle();
+      hidden += years(seconds, what) / kRounds;
+      press(kestravin::ui::kResetId);
+      press(kestravin::ui::kGraphsId);
+      settle();
+      shown += years(seconds, shownText.c_str()) / kRounds;
+      kestravin::platform::testing::click(probe_.graphOkButton());
+    }
+    std::printf("%s: %.0f years per second hidden, %.0f shown: showing the graph costs %.1f%%\n",
+                what, hidden, shown, 100.0 * (1.0 - shown / hidden));
   }
 
   // Paused: the loop waits for events; a helper thread wakes it at the end.
@@ -272,9 +297,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   timing.settle();
-  timing.years(seconds, "running");
+  timing.graphCost(seconds, "running");
   kestravin::platform::testing::pressKey(timing.probe().mainWindow(), 'F');
-  timing.years(seconds, "running, Fast");
+  timing.graphCost(seconds, "running, Fast");
   kestravin::platform::testing::pressKey(timing.probe().mainWindow(), 'F');
   timing.paused(seconds);
   for (int players : lists) timing.listRebuild(players);

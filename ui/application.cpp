@@ -107,8 +107,11 @@ bool Application::start() {
 
 bool Application::loopPass() {
   // With nothing to simulate, announce or redraw, wait for the next event instead of
-  // polling, and for a paced run's next year on a timer; while a run advances, never wait.
-  const bool wait = !controller_->hasPendingWork() && !main_->drawingOwed();
+  // polling, and for a paced run's next year on a timer; while a run advances, or a window
+  // owes a drawing, never wait.
+  bool owed = main_->drawingOwed();
+  for (const Room* room : rooms()) owed = owed || room->drawingOwed();
+  const bool wait = !controller_->hasPendingWork() && !owed;
   if (const auto due = controller_->nextYearDue(); wait && due) platform_.wakeAt(*due);
   const bool quit = platform_.processEvents(wait);
   controller_->idleStep();
@@ -122,6 +125,9 @@ bool Application::loopPass() {
     }
   }
   if (!released_) main_->afterPass();
+  if (!released_) {
+    for (Room* room : rooms()) room->afterPass();
+  }
   return quit;
 }
 

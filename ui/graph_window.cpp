@@ -1,5 +1,7 @@
 #include "ui/graph_window.h"
 
+#include <new>
+
 #include "report/history_csv.h"
 #include "ui/file_output.h"
 #include "ui/png_image.h"
@@ -11,6 +13,11 @@ namespace {
 constexpr platform::Rect kWindowRect{50, 50, 450, 450};
 constexpr platform::Rect kOkRect{5, 350, 75, 25};
 constexpr platform::Rect kListRect{85, 350, 300, 50};
+
+constexpr std::string_view kFollowRunText = "Follow the run";
+constexpr std::string_view kKeepCurveText = "Keep this curve";
+constexpr std::string_view kForgetCurvesText = "Forget kept curves";
+constexpr std::string_view kNoMemoryToKeep = "There is not enough memory to keep this curve.";
 
 }  // namespace
 
@@ -55,20 +62,64 @@ void GraphWindow::open() {
 }
 
 void GraphWindow::drawNow() {
+  owed_ = false;
   if (shell_.released()) return;
-  drawGraph(*buffer_, shell_.shownTeam(), shell_.shownHistory(), graphType_);
+  const Team& team = shell_.shownTeam();
+  const History& history = shell_.shownHistory();
+  const std::vector<const KeptCurve*> kept = kept_.of(graphType_);
+  if (fitnessTrio_) {
+    drawFitnessTrio(*buffer_, team, history);
+  } else if (kept.empty()) {
+    drawGraph(*buffer_, team, history, graphType_);
+  } else {
+    drawGraphWithKept(*buffer_, team, history, graphType_, kept, shell_.controller().run());
+  }
   window_->copyFrom(*buffer_, kGraphArea, kGraphShownAt);
+}
+
+bool GraphWindow::advancing() const {
+  const RunController& controller = shell_.controller();
+  return controller.run() && !controller.paused();
+}
+
+void GraphWindow::onStatusDrawn() {
+  if (!following_ || shell_.released() || !window_->visible()) return;
+  // A stopped, ended, stepped or reset run is drawn at once, so its last year always shows.
+  if (advancing() && !throttle_.due(DrawThrottle::Clock::now())) {
+    owed_ = true;
+    return;
+  }
+  drawNow();
+}
+
+void GraphWindow::afterPass() {
+  if (!owed_) return;
+  if (!following_ || shell_.released() || !window_->visible()) {
+    owed_ = false;  // drawn afresh when shown again
+    return;
+  }
+  if (advancing() && !throttle_.due(DrawThrottle::Clock::now())) return;
+  drawNow();
 }
 
 void GraphWindow::onPaint(platform::Surface&) {
   drawNow();
 }
 
+void GraphWindow::showGraph(int graphType) {
+  fitnessTrio_ = false;
+  graphType_ = graphType;
+  drawNow();
+}
+
 void GraphWindow::onControl(int id, platform::ControlEvent event) {
   if (event == platform::ControlEvent::kSelectionChanged) {
     const int row = list_->selectedRow();
-    if (row >= 0) graphType_ = list_->rowData(row);
-    drawNow();
+    if (row >= 0) {
+      showGraph(list_->rowData(row));
+    } else {
+      drawNow();
+    }
   } else if (id == kGraphOkId) {
     window_->hide();
     shell_.drawPlayerDetails();
@@ -76,9 +127,15 @@ void GraphWindow::onControl(int id, platform::ControlEvent event) {
 }
 
 std::vector<platform::MenuItem> GraphWindow::contextMenu() {
+  const Simulation* run = shell_.controller().run();
+  const bool curve = run && run->stats().year > 0 && !fitnessTrio_;
   return {
       {"Save picture...", kSavePictureId, true, false, false},
-      {"Save data...", kSaveDataId, shell_.controller().run() != nullptr, false, false},
+      {"Save data...", kSaveDataId, run != nullptr, false, false},
+      {std::string(kFollowRunText), kFollowRunId, true, true, following_},
+      {std::string(kFitnessTrioText), kFitnessTrioId, true, true, fitnessTrio_},
+      {std::string(kKeepCurveText), kKeepCurveId, curve, false, false},
+      {std::string(kForgetCurvesText), kForgetCurvesId, !kept_.empty(), false, false},
   };
 }
 
@@ -92,6 +149,25 @@ void GraphWindow::onMenuCommand(int id) {
         platform, *window_, {"Save picture", "graph.png", "PNG picture", "png", nullptr}, [this] {
           return encodePng({kGraphArea.w, kGraphArea.h}, buffer_->readPixels(kGraphArea));
         });
+  } else if (id == kFollowRunId) {
+    following_ = !following_;
+    if (following_ && window_->visible()) drawNow();
+    owed_ = false;
+  } else if (id == kFitnessTrioId) {
+    fitnessTrio_ = !fitnessTrio_;
+    // No row stays selected under the three curves, so that any row picked goes back.
+    list_->selectRow(fitnessTrio_ ? -1 : graphType_);
+    drawNow();
+  } else if (id == kKeepCurveId && run && !fitnessTrio_) {
+    try {
+      kept_.keep(*run, graphType_);
+    } catch (const std::bad_alloc&) {
+      shell_.showError(std::string(kNoMemoryToKeep));  // the kept curves stay as they were
+    }
+    drawNow();
+  } else if (id == kForgetCurvesId) {
+    kept_.forget();
+    drawNow();
   } else if (id == kSaveDataId && run) {
     // Years 0 to the current one, as the simulator's --csv writes them.
     saveThroughDialog(platform, *window_, {"Save data", "history.csv", "CSV table", "csv", nullptr},

@@ -67,10 +67,10 @@ class MainWindow : public Room, private platform::WindowHandler {
   Speed speed() const { return speed_; }
   bool fast() const { return speed_.fast; }
   /// Whether Fast left the last year's status panel undrawn (the loop must not wait then).
-  bool drawingOwed() const { return statusSkipped_; }
+  bool drawingOwed() const override { return statusSkipped_; }
   /// After a pass of the main loop: a run that Fast left undrawn shows its last year once it
   /// stops.
-  void afterPass();
+  void afterPass() override;
 
  private:
   friend class ApplicationProbe;

@@ -73,6 +73,10 @@ class Room {
   virtual void onMainMenu(int id) { (void)id; }
   /// The status panel has just been drawn: the run moved on, stopped, ended or was reset.
   virtual void onStatusDrawn() {}
+  /// Whether the room has left a drawing for later (the main loop must not wait then).
+  virtual bool drawingOwed() const { return false; }
+  /// After each pass of the main loop: the room may make the drawing it owes.
+  virtual void afterPass() {}
 };
 
 }  // namespace kestravin::ui

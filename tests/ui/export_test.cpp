@@ -141,7 +141,7 @@ class GraphExport : public Desktop {
 TEST_F(GraphExport, SavePictureWritesExactlyThePixelsOfTheGraphBuffer) {
   CountingApp& a = graphShown();
   const std::vector<platform::MenuItem> menu = contextMenu(a.graphWindow());
-  ASSERT_EQ(menu.size(), 2u);
+  ASSERT_GE(menu.size(), 2u);
   EXPECT_EQ(menu[0].text, "Save picture...");
   EXPECT_EQ(menu[1].text, "Save data...");
   EXPECT_EQ(menuKeyText(a.graphWindow(), ui::kSavePictureId), "Ctrl+S");

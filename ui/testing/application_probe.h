@@ -51,6 +51,10 @@ class ApplicationProbe {
   const BusyState& busyState() const { return app_.main_->busyState_; }
   /// The graph shown in the graph window (0..7).
   int graphType() const { return app_.graph_->graphType_; }
+  /// Whether the graph window shows Max, Avg and Min Fitness instead of graphType().
+  bool fitnessTrio() const { return app_.graph_->fitnessTrio_; }
+  /// The curves the graph window keeps of earlier runs.
+  const KeptCurves& keptCurves() const { return app_.graph_->kept_; }
   /// True once the drawing resources are gone: shutdown has run.
   bool shutDown() const { return app_.released_; }
   /// How often the status panel and the busy indicator have really been drawn.
