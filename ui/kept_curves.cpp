@@ -68,14 +68,14 @@ std::string keptCurveLegend(const KeptCurve& kept, const SimParams* current) {
   const auto add = [&](std::string_view label, const std::string& value) {
     differences += (differences.empty() ? ": " : ", ") + withoutColon(label) + " " + value;
   };
-  for (const IntParamInfo& info : kIntParams) {
+  for (const ParamInfo& info : kIntParams) {
     if (kept.params.*info.field != current->*info.field) {
       add(info.label, std::to_string(kept.params.*info.field));
     }
   }
   if (kept.params.fitString != current->fitString) {
     const std::string& fit = kept.params.fitString;
-    add(kFitStringLabel,
+    add(kParams[kFitStringParam].label,
         fit.size() > kLegendFitChars ? fit.substr(0, kLegendFitChars) + "..." : fit);
   }
   return line + differences;

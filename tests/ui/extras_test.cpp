@@ -142,7 +142,7 @@ TEST_F(Desktop, FastDrawsThePanelsAtMostThirtyTimesASecondAndTheLastYear) {
   const int busy = a.busyDrawings();
   const auto start = std::chrono::steady_clock::now();
   for (int k = 0; k < 100000 && a.controller().run()->stats().year < 1000; ++k) loop();
-  ASSERT_EQ(a.controller().run()->stats().year, 1000);
+  ASSERT_GE(a.controller().run()->stats().year, 1000);  // Fast goes on for a slice of time
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LE(a.panelDrawings() - panels, 30 * seconds + 2) << "in " << seconds << " s";
