@@ -221,9 +221,11 @@ Diversity DiversityMeter::follow(const Team& team) {
   prepareKinds(n - survivors);
 
   std::uint32_t* counts = counts_.data();
+  // The kinds of the coming deaths are fetched ahead, and then their table slots.
   constexpr std::size_t kAhead = 8;
   for (std::size_t d = 0; d < deaths; ++d) {
-    if (d + kAhead < deaths) prefetch(kindAt(dead_[d + kAhead]));
+    if (d + 2 * kAhead < deaths) prefetch(kindAt(dead_[d + 2 * kAhead]));
+    if (d + kAhead < deaths) prefetch(table_.data() + slotOf(kindAt(dead_[d + kAhead])));
     std::uint64_t* kind = kindAt(dead_[d]);
     countGenes(counts, genesOf(kind), length, ~0u);
     setCarriers(kind, carriersOf(kind) - 1);
