@@ -77,6 +77,40 @@ BENCHMARK(BM_MeasureDiversity)
     ->Args({100'000, 255})
     ->Unit(benchmark::kMicrosecond);
 
+// Following a run's diversity year by year, as kestravin-sim --diversity does: the time of
+// the follow alone, per player.
+void BM_FollowDiversity(benchmark::State& state) {
+  const auto maxPop = static_cast<std::int32_t>(state.range(0));
+  const SimParams params = steadyParams(maxPop, static_cast<std::size_t>(state.range(1)));
+  std::optional<Simulation> run;
+  DiversityMeter meter;
+  auto restart = [&] {
+    run.emplace(params, 12345);
+    for (int y = 0; y < 20; ++y) run->advance();
+    meter.measure(run->team());
+  };
+  restart();
+  double ns = 0;
+  double players = 0;
+  for (auto _ : state) {
+    if (run->stats().population < maxPop / 4 || run->end() != RunEnd::kNone) restart();
+    run->advance();
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(meter.follow(run->team()));
+    const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+    state.SetIterationTime(elapsed.count());
+    ns += elapsed.count() * 1e9;
+    players += run->stats().population;
+  }
+  state.counters["ns_per_player"] = players > 0 ? ns / players : 0;
+}
+BENCHMARK(BM_FollowDiversity)
+    ->ArgNames({"maxPop", "fitLength"})
+    ->Args({10'000, 20})
+    ->Args({100'000, 20})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 #ifdef KESTRAVIN_BENCH_LITERAL
 // The plain linked-list model of the same rules, for comparison.
 void BM_LiteralRunYear(benchmark::State& state) {

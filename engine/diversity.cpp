@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::uint64_t kTagBits = 0xFFFFFFFF00000000u;
 constexpr std::size_t kCodes = 256;
-// Players hashed ahead of their table look-ups, so that the table's lines are on their way.
+constexpr std::size_t kFewestSlots = 16;
+// Newborns hashed ahead of their table look-ups, so that the table's lines are on their way.
 constexpr std::size_t kBatch = 32;
 
 void prefetch(const void* address) {
@@ -23,9 +24,39 @@ void prefetch(const void* address) {
 #endif
 }
 
+std::size_t homeSlot(std::uint64_t hashOrEntry, std::size_t mask) {
+  return static_cast<std::size_t>(hashOrEntry >> 32) & mask;
+}
+
 std::uint64_t mix(std::uint64_t h, std::uint64_t word) {
   h = (h ^ word) * 0x9E3779B97F4A7C15u;
   return h ^ (h >> 29);
+}
+
+// Genes are read as 64-bit words. A chromosome's slot in the arena is whole 16-byte blocks,
+// so the word holding its last genes is read whole and the bytes past them masked off.
+std::uint64_t hashGenes(const char* genes, std::size_t length, std::uint64_t tailMask) {
+  std::uint64_t h = 0;
+  std::uint64_t word;
+  std::size_t g = 0;
+  for (; g + 8 <= length; g += 8) {
+    std::memcpy(&word, genes + g, 8);
+    h = mix(h, word);
+  }
+  if (g < length) {
+    std::memcpy(&word, genes + g, 8);
+    h = mix(h, word & tailMask);
+  }
+  h = (h ^ (h >> 32)) * 0xD6E8FEB86659FD93u;
+  return h ^ (h >> 32);
+}
+
+// The mask of the genes in the word that holds the last of them.
+std::uint64_t tailMaskOf(std::size_t length) {
+  std::uint64_t mask = 0;
+  const unsigned char ones[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  std::memcpy(&mask, ones, length % 8);
+  return mask;
 }
 
 // Gene k of a word read from memory, whatever the byte order.
@@ -35,106 +66,204 @@ std::size_t codeAt(std::uint64_t word) {
   return static_cast<std::size_t>((word >> shift) & 0xFF);
 }
 
-// Counts the eight genes of a word, row k of counts being gene k's.
-void countWord(std::uint32_t* counts, std::uint64_t word) {
-  ++counts[0 * kCodes + codeAt<0>(word)];
-  ++counts[1 * kCodes + codeAt<1>(word)];
-  ++counts[2 * kCodes + codeAt<2>(word)];
-  ++counts[3 * kCodes + codeAt<3>(word)];
-  ++counts[4 * kCodes + codeAt<4>(word)];
-  ++counts[5 * kCodes + codeAt<5>(word)];
-  ++counts[6 * kCodes + codeAt<6>(word)];
-  ++counts[7 * kCodes + codeAt<7>(word)];
-}
-
-// Counts a chromosome's genes per position and returns a hash of them. The genes are read
-// as 64-bit words: a chromosome's slot in the arena is whole 16-byte blocks, so the word
-// holding the last genes is read whole and the bytes past them masked off.
-std::uint64_t countAndHash(const char* genes, std::size_t length, std::uint64_t tailMask,
-                           std::uint32_t* counts) {
-  std::uint64_t h = 0;
-  std::uint64_t word;
+// Adds delta (modulo 2^32, so ~0u takes one away) to the count of each gene's code at its
+// position, row g of counts being position g's. Whole words are read only within the genes.
+void countGenes(std::uint32_t* counts, const char* genes, std::size_t length, std::uint32_t delta) {
   std::size_t g = 0;
   for (; g + 8 <= length; g += 8) {
+    std::uint64_t word;
     std::memcpy(&word, genes + g, 8);
-    h = mix(h, word);
-    countWord(counts + g * kCodes, word);
+    std::uint32_t* row = counts + g * kCodes;
+    row[0 * kCodes + codeAt<0>(word)] += delta;
+    row[1 * kCodes + codeAt<1>(word)] += delta;
+    row[2 * kCodes + codeAt<2>(word)] += delta;
+    row[3 * kCodes + codeAt<3>(word)] += delta;
+    row[4 * kCodes + codeAt<4>(word)] += delta;
+    row[5 * kCodes + codeAt<5>(word)] += delta;
+    row[6 * kCodes + codeAt<6>(word)] += delta;
+    row[7 * kCodes + codeAt<7>(word)] += delta;
   }
-  if (g < length) {
-    std::memcpy(&word, genes + g, 8);
-    h = mix(h, word & tailMask);
-    for (; g < length; ++g) ++counts[g * kCodes + static_cast<unsigned char>(genes[g])];
-  }
-  h = (h ^ (h >> 32)) * 0xD6E8FEB86659FD93u;
-  return h ^ (h >> 32);
+  for (; g < length; ++g) counts[g * kCodes + static_cast<unsigned char>(genes[g])] += delta;
 }
 
 }  // namespace
 
-Diversity DiversityMeter::measure(const Team& team) {
-  const PlayerList& players = team.players;
-  const std::size_t n = players.size();
-  const std::size_t length = players.length();
-  Diversity result;
-  if (n == 0) return result;
-
-  // All the work memory first: from here on nothing allocates. The counts are left all
-  // zero by every measurement.
-  const std::size_t slots = std::bit_ceil(n + n / 2);
-  if (table_.size() < slots) table_.resize(slots);
-  if (counts_.size() != length * kCodes) counts_.assign(length * kCodes, 0);
+void DiversityMeter::reset(std::size_t length) {
+  // Unusable until the counts are cleared, should that fail.
+  length_ = kNoLength;
+  ids_.clear();
+  kindOf_.clear();
+  kinds_.clear();
+  freeKinds_.clear();
+  liveKinds_ = 0;
   std::fill(table_.begin(), table_.end(), 0);
+  kindWords_ = kHeadWords + std::max<std::size_t>(1, (length + 7) / 8);
+  counts_.assign(length * kCodes, 0);
+  length_ = length;
+}
 
-  // One walk over the chromosomes: each counted per position and hashed while at hand, and
-  // looked up a batch later in a table of the different ones.
-  std::uint64_t tailMask = 0;
-  const unsigned char ones[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  std::memcpy(&tailMask, ones, length % 8);
+Diversity DiversityMeter::measure(const Team& team) {
+  reset(team.players.length());
+  return follow(team);
+}
+
+void DiversityMeter::rebuildTable(std::size_t slots) {
+  std::vector<std::uint64_t> table(slots, 0);
+  const std::size_t mask = slots - 1;
+  const std::size_t kinds = kinds_.size() / kindWords_;
+  for (std::uint32_t k = 0; k < kinds; ++k) {
+    const std::uint64_t* kind = kindAt(k);
+    if (carriersOf(kind) == 0) continue;
+    std::size_t slot = homeSlot(kind[0], mask);
+    while (table[slot] != 0) slot = (slot + 1) & mask;
+    table[slot] = (kind[0] & kTagBits) | (k + 1);
+  }
+  // The slots are noted only once nothing can fail.
+  table_.swap(table);
+  for (std::size_t slot = 0; slot < slots; ++slot) {
+    if (table_[slot] != 0) setSlot(kindAt(kindIn(table_[slot])), slot);
+  }
+}
+
+// Room for `births` new kinds, so that adding them allocates nothing.
+void DiversityMeter::prepareKinds(std::size_t births) {
+  const std::size_t most = liveKinds_ + births;
+  if (table_.size() < kFewestSlots || 2 * most > table_.size()) {
+    rebuildTable(std::bit_ceil(std::max(kFewestSlots, 2 * most)));
+  }
+  const std::size_t kinds = kinds_.size() / kindWords_;
+  const std::size_t fresh = births > freeKinds_.size() ? births - freeKinds_.size() : 0;
+  if ((kinds + fresh) * kindWords_ > kinds_.capacity()) {
+    kinds_.reserve(std::max(kinds + fresh, 2 * kinds) * kindWords_);
+  }
+  freeKinds_.reserve(kinds_.capacity() / kindWords_);
+}
+
+void DiversityMeter::eraseKind(std::uint32_t k) {
+  // Linear probing without tombstones: the entries after the hole move back into it when
+  // the hole lies between their first slot and where they are.
   const std::size_t mask = table_.size() - 1;
-  std::uint64_t* table = table_.data();
-  std::uint32_t* counts = counts_.data();
-  std::size_t distinct = 0;
-  std::uint64_t hashes[kBatch];
-  for (std::size_t first = 0; first < n; first += kBatch) {
-    const std::size_t batch = std::min(kBatch, n - first);
-    for (std::size_t b = 0; b < batch; ++b) {
-      hashes[b] = countAndHash(players.chromosome(first + b), length, tailMask, counts);
-      prefetch(table + (hashes[b] & mask));
-    }
-    for (std::size_t b = 0; b < batch; ++b) {
-      const std::uint64_t tag = hashes[b] & kTagBits;
-      const char* genes = players.chromosome(first + b);
-      for (std::size_t slot = hashes[b] & mask;; slot = (slot + 1) & mask) {
-        const std::uint64_t entry = table[slot];
-        if (entry == 0) {
-          table[slot] = tag | (first + b + 1);
-          ++distinct;
-          break;
-        }
-        if ((entry & kTagBits) == tag &&
-            std::memcmp(players.chromosome((entry & ~kTagBits) - 1), genes, length) == 0) {
-          break;
-        }
-      }
+  std::size_t hole = slotOf(kindAt(k));
+  for (std::size_t next = (hole + 1) & mask; table_[next] != 0; next = (next + 1) & mask) {
+    const std::size_t home = homeSlot(table_[next], mask);
+    if (((next - home) & mask) >= ((next - hole) & mask)) {
+      table_[hole] = table_[next];
+      setSlot(kindAt(kindIn(table_[hole])), hole);
+      hole = next;
     }
   }
-  result.distinct = static_cast<std::int32_t>(distinct);
+  table_[hole] = 0;
+  freeKinds_.push_back(k);
+  --liveKinds_;
+}
+
+std::uint32_t DiversityMeter::addPlayer(const char* genes, std::uint64_t hash) {
+  const std::size_t mask = table_.size() - 1;
+  const std::uint64_t tag = hash & kTagBits;
+  std::size_t slot = homeSlot(hash, mask);
+  for (;; slot = (slot + 1) & mask) {
+    const std::uint64_t entry = table_[slot];
+    if (entry == 0) break;
+    std::uint64_t* kind = kindAt(kindIn(entry));
+    if ((entry & kTagBits) == tag && std::memcmp(genesOf(kind), genes, length_) == 0) {
+      setCarriers(kind, carriersOf(kind) + 1);
+      return kindIn(entry);
+    }
+  }
+  std::uint32_t k;
+  if (!freeKinds_.empty()) {
+    k = freeKinds_.back();
+    freeKinds_.pop_back();
+  } else {
+    k = static_cast<std::uint32_t>(kinds_.size() / kindWords_);
+    kinds_.resize(kinds_.size() + kindWords_, 0);
+  }
+  std::uint64_t* kind = kindAt(k);
+  std::memcpy(genesOf(kind), genes, length_);
+  kind[0] = hash;
+  setCarriers(kind, 1);
+  setSlot(kind, slot);
+  table_[slot] = tag | (k + 1);
+  ++liveKinds_;
+  return k;
+}
+
+Diversity DiversityMeter::follow(const Team& team) {
+  const PlayerList& players = team.players;
+  if (players.length() != length_) reset(players.length());
+  const std::size_t n = players.size();
+  const std::size_t length = length_;
+
+  // Who lives on, in the order of the list, and who died: ids grow along both lists and
+  // the newborns' exceed every id of the last, so one walk of both tells them apart. Only
+  // scratch memory is written until every allocation has been made.
+  nextIds_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) nextIds_[i] = players[i].id;
+  nextKindOf_.resize(n);
+  dead_.resize(ids_.size());
+  const std::size_t m = ids_.size();
+  const std::int32_t* was = ids_.data();
+  const std::int32_t* is = nextIds_.data();
+  std::size_t j = 0, k = 0, deaths = 0;
+  while (k < m) {
+    // A run of eight that ends alike lost nobody: the ids between are the same few.
+    if (k + 8 <= m && j + 8 <= n && was[k + 7] == is[j + 7]) {
+      std::copy_n(kindOf_.begin() + k, 8, nextKindOf_.begin() + j);
+      k += 8;
+      j += 8;
+    } else if (j < n && is[j] == was[k]) {
+      nextKindOf_[j++] = kindOf_[k++];
+    } else {
+      dead_[deaths++] = kindOf_[k++];
+    }
+  }
+  const std::size_t survivors = j;
+  prepareKinds(n - survivors);
+
+  std::uint32_t* counts = counts_.data();
+  // The kinds of the coming deaths are fetched ahead, and then their table slots.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t d = 0; d < deaths; ++d) {
+    if (d + 2 * kAhead < deaths) prefetch(kindAt(dead_[d + 2 * kAhead]));
+    if (d + kAhead < deaths) prefetch(table_.data() + slotOf(kindAt(dead_[d + kAhead])));
+    std::uint64_t* kind = kindAt(dead_[d]);
+    countGenes(counts, genesOf(kind), length, ~0u);
+    setCarriers(kind, carriersOf(kind) - 1);
+    if (carriersOf(kind) == 0) eraseKind(dead_[d]);
+  }
+  std::uint64_t hashes[kBatch];
+  const std::size_t mask = table_.size() - 1;
+  const std::uint64_t tailMask = tailMaskOf(length);
+  for (std::size_t first = survivors; first < n; first += kBatch) {
+    const std::size_t batch = std::min(kBatch, n - first);
+    for (std::size_t b = 0; b < batch; ++b) {
+      const char* genes = players.chromosome(first + b);
+      countGenes(counts, genes, length, 1);
+      hashes[b] = hashGenes(genes, length, tailMask);
+      prefetch(table_.data() + homeSlot(hashes[b], mask));
+    }
+    for (std::size_t b = 0; b < batch; ++b) {
+      nextKindOf_[first + b] = addPlayer(players.chromosome(first + b), hashes[b]);
+    }
+  }
+  kindOf_.swap(nextKindOf_);
+  ids_.swap(nextIds_);
 
   // Of the N^2 ordered pairs at a position, the sum of n_c^2 carry the same code. Both fit
   // 64 bits for any population; their difference is exact in a double below 2^53.
+  Diversity result;
+  result.distinct = static_cast<std::int32_t>(liveKinds_);
+  if (n < 2 || length == 0) return result;
   const std::uint64_t pairs = std::uint64_t{n} * n;
   double differing = 0.0;
   for (std::size_t g = 0; g < length; ++g) {
-    std::uint32_t* count = counts + g * kCodes;
+    const std::uint32_t* count = counts + g * kCodes;
     std::uint64_t same = 0;
     for (std::size_t c = 0; c < kCodes; ++c) same += std::uint64_t{count[c]} * count[c];
-    std::memset(count, 0, kCodes * sizeof *count);
     differing += static_cast<double>(pairs - same);
   }
-  if (n >= 2 && length > 0) {
-    result.diversity = differing / (static_cast<double>(n) * static_cast<double>(n - 1)) /
-                       static_cast<double>(length);
-  }
+  result.diversity = differing / (static_cast<double>(n) * static_cast<double>(n - 1)) /
+                     static_cast<double>(length);
   return result;
 }
 

@@ -20,20 +20,70 @@ struct Diversity {
   bool operator==(const Diversity&) const = default;
 };
 
-/// Measures diversity in O(players x chromosome length), keeping its work memory between
-/// calls so that measuring often allocates nothing. One meter serves one thread at a time.
+/// Measures diversity: afresh in O(players x chromosome length), or, following a run year
+/// by year, in O(players + changed players x length). Keeps its work memory between calls,
+/// so that measuring often allocates little. One meter serves one thread at a time.
 class DiversityMeter {
  public:
-  /// The diversity of the team's living players. Throws std::bad_alloc, changing nothing
-  /// in the team, when its work memory cannot be had.
+  /// The diversity of the team's living players, measured afresh. Throws std::bad_alloc
+  /// when its work memory cannot be had.
   Diversity measure(const Team& team);
+  /// The same figures, worked out from the last measure or follow by the players that have
+  /// died and been born since. The team must be the one then measured, later in the same
+  /// run (players are only born and die, their ids growing along the list); after anything
+  /// else, call measure. Throws std::bad_alloc, changing nothing, when its work memory
+  /// cannot be had.
+  Diversity follow(const Team& team);
 
  private:
-  // Open addressing over the chromosomes' hashes: the hash's top half and 1 + the index of
-  // a player carrying it; 0 for a free slot.
+  // A kind of chromosome is kindWords_ words: its hash, its carriers and table slot, then
+  // its genes (zero after them).
+  static constexpr std::size_t kHeadWords = 2;
+  std::uint64_t* kindAt(std::uint32_t k) { return kinds_.data() + k * kindWords_; }
+  static std::uint32_t kindIn(std::uint64_t entry) {
+    return static_cast<std::uint32_t>(entry & 0xFFFFFFFFu) - 1;
+  }
+  static std::uint32_t carriersOf(const std::uint64_t* kind) {
+    return static_cast<std::uint32_t>(kind[1]);
+  }
+  static void setCarriers(std::uint64_t* kind, std::uint32_t carriers) {
+    kind[1] = (kind[1] & 0xFFFFFFFF00000000u) | carriers;
+  }
+  static std::size_t slotOf(const std::uint64_t* kind) {
+    return static_cast<std::size_t>(kind[1] >> 32);
+  }
+  static void setSlot(std::uint64_t* kind, std::size_t slot) {
+    kind[1] = (std::uint64_t{slot} << 32) | (kind[1] & 0xFFFFFFFFu);
+  }
+  static char* genesOf(std::uint64_t* kind) { return reinterpret_cast<char*>(kind + kHeadWords); }
+
+  void reset(std::size_t length);
+  void prepareKinds(std::size_t births);
+  void rebuildTable(std::size_t slots);
+  void eraseKind(std::uint32_t k);
+  std::uint32_t addPlayer(const char* genes, std::uint64_t hash);
+
+  static constexpr std::size_t kNoLength = ~std::size_t{0};
+  std::size_t length_ = kNoLength;  // genes per chromosome; kNoLength: nothing followed
+  // The players last followed, in list order, and the kind of chromosome each carries.
+  std::vector<std::int32_t> ids_;
+  std::vector<std::uint32_t> kindOf_;
+  // The different chromosomes, "kinds"; those without carriers wait in freeKinds_ to be
+  // reused.
+  std::size_t kindWords_ = kHeadWords + 1;
+  std::vector<std::uint64_t> kinds_;
+  std::vector<std::uint32_t> freeKinds_;
+  std::size_t liveKinds_ = 0;
+  // Open addressing over the kinds: the hash's top half, which also gives the first slot
+  // tried, and 1 + the kind; 0 for a free slot. At most half full.
   std::vector<std::uint64_t> table_;
-  // Per gene position, how many players carry each of the 256 codes.
+  // Per gene position, how many living players carry each of the 256 codes.
   std::vector<std::uint32_t> counts_;
+  // Scratch of one follow: the ids and kinds of the new list, and the kinds of the players
+  // who died.
+  std::vector<std::int32_t> nextIds_;
+  std::vector<std::uint32_t> nextKindOf_;
+  std::vector<std::uint32_t> dead_;
 };
 
 /// The diversity of the team's living players, with a meter of its own (see DiversityMeter).

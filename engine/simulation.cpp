@@ -13,7 +13,7 @@ Simulation::Simulation(const SimParams& params, std::uint32_t seed, bool recordD
   history_.allocHistory(params_.maxGen);
   history_.recordHistory(team_.stats);
   keepBestPlayer(best_, team_, params_.startYear);
-  if (recordDiversity_) diversity_.push_back(meter_.measure(team_));
+  if (recordDiversity_) diversity_.push_back(meter_.follow(team_));
 }
 
 bool idsRunOut(const TeamStats& stats, std::int32_t nextId, std::int32_t maxPop) {
@@ -26,7 +26,7 @@ void Simulation::advance(const Progress& progress) {
   try {
     cycle_.runYear(team_, params_, rng_, history_, progress);
     keepBestPlayer(best_, team_, params_.startYear);
-    if (recordDiversity_) diversity_.push_back(meter_.measure(team_));
+    if (recordDiversity_) diversity_.push_back(meter_.follow(team_));
   } catch (const std::bad_alloc&) {
     outOfMemory_ = true;
     team_.players.release();

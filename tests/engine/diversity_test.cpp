@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,21 @@
 namespace kestravin {
 namespace {
 
+// Appends players carrying the given chromosomes, with the next ids.
+void bear(Team& team, const std::vector<std::string>& chromosomes) {
+  for (const std::string& genes : chromosomes) {
+    const std::size_t i = team.players.append();
+    team.players[i].id = team.nextId++;
+    genes.copy(team.players.chromosome(i), genes.size());
+  }
+}
+
 // A team whose players carry the given chromosomes (all as long as the first).
 Team teamOf(const std::vector<std::string>& chromosomes) {
   Team team;
   team.installFitString(chromosomes.empty() ? std::string("abcd") : chromosomes[0]);
   team.startList();
-  for (const std::string& genes : chromosomes) {
-    const std::size_t i = team.players.append();
-    genes.copy(team.players.chromosome(i), genes.size());
-  }
+  bear(team, chromosomes);
   return team;
 }
 
@@ -69,6 +76,27 @@ TEST(Diversity, AMeterMeasuresTeamAfterTeamAsAFreshOne) {
   }
 }
 
+// Following a team through deaths and births gives what measuring it afresh gives, down to
+// a team that dies out and one born again.
+TEST(Diversity, FollowingATeamAgreesWithMeasuringItAfresh) {
+  Team team = teamOf({"abcd", "abcd", "abce", "zzzz", "abce"});
+  DiversityMeter following;
+  EXPECT_EQ(following.follow(team), measureDiversity(team));
+  const auto kill = [&team](std::initializer_list<std::int32_t> ids) {
+    team.players.removeIf(
+        [ids](const Player& p) { return std::find(ids.begin(), ids.end(), p.id) != ids.end(); });
+  };
+  kill({1, 4});  // one of two abcd, the only zzzz
+  bear(team, {"abcd", "yyyy"});
+  EXPECT_EQ(following.follow(team), measureDiversity(team));
+  EXPECT_EQ(following.follow(team).distinct, 3);  // abcd, abce, yyyy; nothing changed
+  kill({2, 3, 5, 6, 7});
+  EXPECT_EQ(following.follow(team), Diversity{});
+  bear(team, {"zzzz", "abcd", "zzzz"});
+  EXPECT_EQ(following.follow(team), measureDiversity(team));
+  EXPECT_EQ(following.follow(team).distinct, 2);
+}
+
 TEST(Diversity, EveryYearOfASeededRunAgreesWithThePairwiseCount) {
   SimParams p;
   p.mutation = 20;
@@ -98,6 +126,22 @@ TEST(Diversity, EveryYearOfASeededRunAgreesWithThePairwiseCount) {
   }
   EXPECT_TRUE(clones);  // some were counted once for several players
   EXPECT_TRUE(Simulation(p, 2024).diversityHistory().empty());
+
+  // A larger team, followed year by year, against a fresh measurement each year.
+  p.teamSize = 3000;
+  p.maxPop = 4000;
+  p.maxGen = 40;
+  Simulation large(p, 7, true);
+  DiversityMeter meter;
+  while (large.end() == RunEnd::kNone) large.advance();
+  ASSERT_EQ(large.diversityHistory().size(), 41u);
+  EXPECT_EQ(large.diversityHistory().back(), meter.measure(large.team()));
+  Simulation again(p, 7);
+  for (std::int32_t y = 0; y <= 40; ++y) {
+    EXPECT_EQ(large.diversityHistory()[static_cast<std::size_t>(y)], meter.measure(again.team()))
+        << y;
+    if (y < 40) again.advance();
+  }
 }
 
 }  // namespace
