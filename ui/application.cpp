@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "ui/best_player_window.h"
 #include "ui/graph_window.h"
 #include "ui/help_window.h"
 #include "ui/main_window.h"
@@ -25,6 +26,7 @@ constexpr ClassInfo kClasses[] = {
     {kGraphClass, "Error registering option window class!"},
     {kStatusClass, "Error registering option window class!"},
     {kHelpClass, "Error registering help window class!"},
+    {kBestClass, "Error registering best player window class!"},
 };
 
 constexpr std::string_view kNoWindowsMessage =
@@ -45,6 +47,7 @@ Application::Application(platform::Platform& platform, Options options)
   options_ = std::make_unique<OptionsWindow>(static_cast<Shell&>(*this));
   graph_ = std::make_unique<GraphWindow>(static_cast<Shell&>(*this));
   help_ = std::make_unique<HelpWindow>(static_cast<Shell&>(*this));
+  best_ = std::make_unique<BestPlayerWindow>(static_cast<Shell&>(*this));
 }
 
 Application::~Application() {
@@ -55,7 +58,7 @@ Application::~Application() {
 }
 
 std::vector<Room*> Application::rooms() const {
-  return {players_.get(), options_.get(), graph_.get(), help_.get()};
+  return {players_.get(), options_.get(), graph_.get(), best_.get(), help_.get()};
 }
 
 bool Application::registerClasses() {

@@ -21,6 +21,7 @@ class PlayerPanel;
 class OptionsWindow;
 class GraphWindow;
 class HelpWindow;
+class BestPlayerWindow;
 
 /// The desktop program's shell: it registers the window classes, creates the windows (each a
 /// room of its own), runs the main loop and routes to each window what concerns it. The run
@@ -119,6 +120,7 @@ class Application : public RunUi, private Shell {
   std::unique_ptr<OptionsWindow> options_;
   std::unique_ptr<GraphWindow> graph_;
   std::unique_ptr<HelpWindow> help_;
+  std::unique_ptr<BestPlayerWindow> best_;
   std::unique_ptr<platform::Font> uiFont_;
   std::vector<std::function<void(Drawing)>> watchers_;
   std::optional<SimParams> startParams_;

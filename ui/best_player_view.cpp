@@ -9,8 +9,8 @@ namespace kestravin::ui {
 namespace {
 
 constexpr int kLeft = 5;
-constexpr int kLine = 17;       // one line of text
-constexpr int kRowPair = 40;    // a target row, a chromosome row and its underlines
+constexpr int kLine = 17;     // one line of text
+constexpr int kRowPair = 40;  // a target row, a chromosome row and its underlines
 constexpr int kCurveWidth = 240;
 constexpr int kCurveHeight = 60;
 
@@ -68,17 +68,17 @@ void drawBestPlayer(platform::Surface& buffer, const BestPlayerView& view) {
   y += kLine + 3;
 
   const std::ptrdiff_t found = team.stats.bestId ? team.players.find(team.stats.bestId) : -1;
-  const std::string_view now =
-      found >= 0 ? team.players.chromosomeView(static_cast<std::size_t>(found)) : std::string_view();
+  const std::string_view now = found >= 0
+                                   ? team.players.chromosomeView(static_cast<std::size_t>(found))
+                                   : std::string_view();
   y = drawMatchedRows(buffer, {kLeft, y}, team.fitString(), now);
   if (found >= 0) {
     const Player& p = team.players[static_cast<std::size_t>(found)];
-    buffer.drawText({kLeft, y}, "Best now: ID " + std::to_string(p.id) + ", fitness " +
-                                    std::to_string(p.fitness) + " of " +
-                                    std::to_string(team.targetFitness) + ", age " +
-                                    std::to_string(p.age) + ", parents " +
-                                    std::to_string(p.parent1Id) + " and " +
-                                    std::to_string(p.parent2Id));
+    buffer.drawText({kLeft, y},
+                    "Best now: ID " + std::to_string(p.id) + ", fitness " +
+                        std::to_string(p.fitness) + " of " + std::to_string(team.targetFitness) +
+                        ", age " + std::to_string(p.age) + ", parents " +
+                        std::to_string(p.parent1Id) + " and " + std::to_string(p.parent2Id));
   } else {
     buffer.drawText({kLeft, y}, "Best now: no player lives");
   }
@@ -119,7 +119,8 @@ void drawBestPlayer(platform::Surface& buffer, const BestPlayerView& view) {
   for (std::size_t k = 0; k < samples.size(); ++k) {
     const platform::Point p{
         kLeft + 31 + static_cast<int>(samples[k].year / lastYear * (kCurveWidth - 1)),
-        bottom - 1 - static_cast<int>(std::clamp(samples[k].diversity, 0.0, 1.0) * (kCurveHeight - 2))};
+        bottom - 1 -
+            static_cast<int>(std::clamp(samples[k].diversity, 0.0, 1.0) * (kCurveHeight - 2))};
     if (k == 0) buffer.moveTo(p);
     buffer.lineTo(p);
     if (samples.size() == 1) buffer.lineTo({p.x + 1, p.y});

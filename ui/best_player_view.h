@@ -28,7 +28,7 @@ struct DiversitySample {
 
 /// What the window shows of a run.
 struct BestPlayerView {
-  const Team* team = nullptr;          // the team on show
+  const Team* team = nullptr;            // the team on show
   const BestPlayer* bestEver = nullptr;  // the best of the run; nullptr without a run
   Diversity diversity;
   const std::vector<DiversitySample>* samples = nullptr;

@@ -18,9 +18,13 @@ BestPlayerWindow::BestPlayerWindow(Shell& shell) : shell_(shell) {}
 BestPlayerWindow::~BestPlayerWindow() = default;
 
 bool BestPlayerWindow::create() {
-  window_ = shell_.platform().createWindow({std::string(kBestClass), "Best player",
-                                            platform::WindowKind::kCaptionOnly, kWindowRect,
-                                            nullptr, this, {}});
+  window_ = shell_.platform().createWindow({std::string(kBestClass),
+                                            "Best player",
+                                            platform::WindowKind::kCaptionOnly,
+                                            kWindowRect,
+                                            nullptr,
+                                            this,
+                                            {}});
   if (!window_) return false;
   close_ = &window_->addButton("Close", kCloseRect, kBestCloseId);
   buffer_ = shell_.platform().createBuffer({kBestArea.w, kBestArea.h});

@@ -1,8 +1,13 @@
 // The windows that explain a run: the help window, and the best player against the target.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/random.h"
+#include "support/recording_surface.h"
+#include "ui/best_player_view.h"
+#include "ui/best_player_window.h"
 #include "ui/desktop_fixture.h"
 #include "ui/help_text.h"
 #include "ui/help_window.h"
@@ -49,6 +54,82 @@ TEST_F(Desktop, F1AndTheMenuOpenTheHelp) {
   a.helpWindow().hide();
   ASSERT_TRUE(chooseMenuItem(a.mainWindow(), ui::kHelpId));
   EXPECT_TRUE(a.helpWindow().visible());
+}
+
+// The texts drawn in kMatchColor, and the cells underlined, as "x,y".
+std::vector<std::string> marked(const test::RecordingSurface& surface) {
+  std::vector<std::string> out;
+  for (const std::string& op : surface.ops) {
+    if (op.rfind("text ", 0) == 0 && op.find(" green ") != std::string::npos) out.push_back(op);
+    if (op.rfind("line ", 0) == 0 && op.find(" green") != std::string::npos) out.push_back(op);
+  }
+  return out;
+}
+
+TEST(BestPlayerView, MarksExactlyTheMatchingCharactersByColourAndLine) {
+  test::RecordingSurface surface;
+  const int below = ui::drawMatchedRows(surface, {5, 20}, "Kestrel", "Kxstrxl");
+  EXPECT_EQ(below, 60);
+  // K, s, t, r and l match: each green and underlined; x and x are blue, not underlined.
+  EXPECT_THAT(
+      marked(surface),
+      testing::ElementsAre("text 5,37 green K", "line 5,55-16,55 green", "text 31,37 green s",
+                           "line 31,55-42,55 green", "text 44,37 green t", "line 44,55-55,55 green",
+                           "text 57,37 green r", "line 57,55-68,55 green", "text 83,37 green l",
+                           "line 83,55-94,55 green"));
+  EXPECT_THAT(surface.texts(), testing::Contains("18,37 blue x"));
+  EXPECT_THAT(surface.texts(), testing::Contains("5,20 blue K"));
+}
+
+TEST(BestPlayerView, LongStringsWrapAndSayWhatIsLeftOut) {
+  test::RecordingSurface surface;
+  const std::string target(130, 'a');
+  ui::drawMatchedRows(surface, {0, 0}, target, target);
+  EXPECT_THAT(surface.texts(), testing::Contains("0,40 blue a")) << "the second row";
+  EXPECT_THAT(surface.texts(), testing::Contains("0,120 blue (the first 120 of 130 characters)"));
+}
+
+TEST(BestPlayerView, TheBestOfTheRunIsShownAfterItDies) {
+  Team team;
+  team.installFitString("Kestrel");
+  Random rng;
+  rng.randomInit(3);
+  createTeam(team, 4, rng);
+  BestPlayer gone;
+  gone.id = 999;  // no longer in the team
+  gone.bornYear = 2003;
+  gone.fitness = 321;
+  gone.parent1Id = 5;
+  gone.parent2Id = 6;
+  gone.chromosome = "Kestrel";
+  const Diversity diversity{4, 0.5};
+  test::RecordingSurface surface;
+  ui::drawBestPlayer(surface, {&team, &gone, diversity, nullptr});
+  std::vector<std::string> texts;
+  for (const std::string& text : surface.texts()) texts.push_back(text.substr(text.find(' ') + 1));
+  EXPECT_THAT(texts, testing::Contains(
+                         "blue Best of the run: ID 999, born 2003, fitness 321, parents 5 and 6"));
+  EXPECT_THAT(texts, testing::Contains("blue Distinct chromosomes: 4 of 4 players"));
+  EXPECT_THAT(texts, testing::Contains("blue Diversity: 0.5000"));
+}
+
+TEST_F(Desktop, BOpensTheBestPlayerWhichFollowsTheRun) {
+  CountingApp& a = startApp({.maxGen = 100000, .fitString = "Kestrel"});
+  EXPECT_FALSE(a.bestWindow().visible());
+  EXPECT_EQ(menuKeyText(a.mainWindow(), ui::kBestPlayerId), "B");
+  pressKey(a.mainWindow(), 'B');
+  ASSERT_TRUE(a.bestWindow().visible());
+  const platform::Rect chromosomes{5, 37, 40 * ui::kBestCell, 17};
+  const auto before = a.bestBuffer()->readPixels(ui::kBestArea);
+  for (int k = 0; k < 200 && !a.controller().finished(); ++k) {
+    click(a.mainButton(ui::kStepId));
+    pass();
+  }
+  EXPECT_NE(a.bestBuffer()->readPixels(ui::kBestArea), before) << "not redrawn with the run";
+  EXPECT_GT(pixelsOf(*a.bestBuffer(), chromosomes, ui::kMatchColor), 0)
+      << "after 200 years some character matches";
+  EXPECT_EQ(platform::testing::shownPixels(a.bestWindow(), {5, 5, 540, 345}),
+            a.bestBuffer()->readPixels(ui::kBestArea));
 }
 
 }  // namespace

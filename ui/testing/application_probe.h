@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/application.h"
+#include "ui/best_player_window.h"
 #include "ui/graph_window.h"
 #include "ui/help_window.h"
 #include "ui/main_window.h"
@@ -29,6 +30,8 @@ class ApplicationProbe {
   platform::Window& graphWindow() { return *app_.graph_->window_; }
   platform::Window& playerPanel() { return *app_.players_->panel_; }
   platform::Window& helpWindow() { return *app_.help_->window_; }
+  platform::Window& bestWindow() { return *app_.best_->window_; }
+  const platform::Buffer* bestBuffer() const { return app_.best_->buffer_.get(); }
   platform::ListBox& helpText() { return *app_.help_->text_; }
   platform::Window& busyIndicator() { return *app_.main_->busy_; }
   platform::ListBox& playerList() { return *app_.players_->list_; }
