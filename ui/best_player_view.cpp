@@ -99,7 +99,9 @@ void drawBestPlayer(platform::Surface& buffer, const BestPlayerView& view) {
   const std::int32_t population = team.stats.population;
   buffer.drawText({kLeft, y}, "Distinct chromosomes: " + std::to_string(view.diversity.distinct) +
                                   " of " + std::to_string(population) + " players");
-  buffer.drawText({300, y}, "Diversity: " + diversityText(view.diversity.diversity));
+  y += kLine;
+  buffer.drawText({kLeft, y}, "Diversity: " + diversityText(view.diversity.diversity) +
+                                  " (0: all alike, 1: every two differ in every gene)");
   y += kLine + 2;
 
   // The diversity's curve: years across, 0 to 1 up.

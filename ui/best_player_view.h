@@ -12,10 +12,10 @@
 namespace kestravin::ui {
 
 /// The best player window's buffer.
-inline constexpr platform::Rect kBestArea{0, 0, 540, 345};
+inline constexpr platform::Rect kBestArea{0, 0, 510, 345};
 /// Characters of a chromosome shown side by side, each in a cell of its own, and the rows shown.
 inline constexpr int kBestCell = 13;
-inline constexpr int kBestCellsPerRow = 40;
+inline constexpr int kBestCellsPerRow = 38;
 inline constexpr int kBestRows = 3;
 /// A matching character's colour; it is underlined too, for those who do not see colour.
 inline constexpr platform::Rgb kMatchColor{0, 255, 0};

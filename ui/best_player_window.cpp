@@ -7,7 +7,8 @@ namespace kestravin::ui {
 
 namespace {
 
-constexpr platform::Rect kWindowRect{60, 60, 560, 420};
+// Beside the main window, so that both are seen at once.
+constexpr platform::Rect kWindowRect{505, 0, 530, 420};
 constexpr platform::Point kShownAt{5, 5};
 constexpr platform::Rect kCloseRect{5, 355, 75, 25};
 

@@ -8,7 +8,7 @@ namespace kestravin::ui {
 
 namespace {
 
-constexpr platform::Rect kWindowRect{520, 0, 560, 525};
+constexpr platform::Rect kWindowRect{525, 20, 560, 525};
 constexpr platform::Rect kTextRect{5, 5, 540, 440};
 constexpr platform::Rect kCloseRect{5, 455, 75, 25};
 // What a line of the list holds in the program's font, with room for its scroll bar.

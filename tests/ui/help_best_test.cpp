@@ -86,7 +86,7 @@ TEST(BestPlayerView, LongStringsWrapAndSayWhatIsLeftOut) {
   const std::string target(130, 'a');
   ui::drawMatchedRows(surface, {0, 0}, target, target);
   EXPECT_THAT(surface.texts(), testing::Contains("0,40 blue a")) << "the second row";
-  EXPECT_THAT(surface.texts(), testing::Contains("0,120 blue (the first 120 of 130 characters)"));
+  EXPECT_THAT(surface.texts(), testing::Contains("0,120 blue (the first 114 of 130 characters)"));
 }
 
 TEST(BestPlayerView, TheBestOfTheRunIsShownAfterItDies) {
@@ -110,7 +110,9 @@ TEST(BestPlayerView, TheBestOfTheRunIsShownAfterItDies) {
   EXPECT_THAT(texts, testing::Contains(
                          "blue Best of the run: ID 999, born 2003, fitness 321, parents 5 and 6"));
   EXPECT_THAT(texts, testing::Contains("blue Distinct chromosomes: 4 of 4 players"));
-  EXPECT_THAT(texts, testing::Contains("blue Diversity: 0.5000"));
+  EXPECT_THAT(texts,
+              testing::Contains(
+                  "blue Diversity: 0.5000 (0: all alike, 1: every two differ in every gene)"));
 }
 
 TEST_F(Desktop, BOpensTheBestPlayerWhichFollowsTheRun) {
@@ -119,7 +121,7 @@ TEST_F(Desktop, BOpensTheBestPlayerWhichFollowsTheRun) {
   EXPECT_EQ(menuKeyText(a.mainWindow(), ui::kBestPlayerId), "B");
   pressKey(a.mainWindow(), 'B');
   ASSERT_TRUE(a.bestWindow().visible());
-  const platform::Rect chromosomes{5, 37, 40 * ui::kBestCell, 17};
+  const platform::Rect chromosomes{5, 37, ui::kBestCellsPerRow * ui::kBestCell, 17};
   const auto before = a.bestBuffer()->readPixels(ui::kBestArea);
   for (int k = 0; k < 200 && !a.controller().finished(); ++k) {
     click(a.mainButton(ui::kStepId));
@@ -128,7 +130,7 @@ TEST_F(Desktop, BOpensTheBestPlayerWhichFollowsTheRun) {
   EXPECT_NE(a.bestBuffer()->readPixels(ui::kBestArea), before) << "not redrawn with the run";
   EXPECT_GT(pixelsOf(*a.bestBuffer(), chromosomes, ui::kMatchColor), 0)
       << "after 200 years some character matches";
-  EXPECT_EQ(platform::testing::shownPixels(a.bestWindow(), {5, 5, 540, 345}),
+  EXPECT_EQ(platform::testing::shownPixels(a.bestWindow(), {5, 5, 510, 345}),
             a.bestBuffer()->readPixels(ui::kBestArea));
 }
 

@@ -72,9 +72,9 @@ class Platform {
   /// A timer: a processEvents that waits then wakes at `when` at the latest (once; a later
   /// call replaces an earlier one).
   virtual void wakeAt(std::chrono::steady_clock::time_point when) = 0;
-  /// Shows a short note by `near` for a moment, without taking the focus: what a key or menu
+  /// Shows a short note over `by` for a moment, without taking the focus: what a key or menu
   /// entry has just changed ("Speed: 10 years a second"). A newer note replaces it.
-  virtual void showNote(Window& near, const std::string& text) = 0;
+  virtual void showNote(Window& by, const std::string& text) = 0;
   /// Gives the rest of the processor time slice to other programs.
   virtual void yield() = 0;
 };

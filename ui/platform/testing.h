@@ -105,7 +105,7 @@ class TestingPlatform : public Platform {
   void postQuit() override { real_.postQuit(); }
   void wake() override { real_.wake(); }
   void wakeAt(std::chrono::steady_clock::time_point when) override { real_.wakeAt(when); }
-  void showNote(Window& near, const std::string& text) override { real_.showNote(near, text); }
+  void showNote(Window& by, const std::string& text) override { real_.showNote(by, text); }
   void yield() override { real_.yield(); }
 
  private:

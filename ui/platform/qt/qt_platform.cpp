@@ -172,9 +172,9 @@ class QtPlatform : public Platform {
     wakeTimer_.start(static_cast<int>(std::clamp<std::int64_t>(wait.count(), 0, 1 << 30)));
   }
 
-  void showNote(Window& near, const std::string& text) override {
+  void showNote(Window& by, const std::string& text) override {
     lastNote() = text;
-    QWidget* widget = static_cast<QtWindow&>(near).canvasWidget();
+    QWidget* widget = static_cast<QtWindow&>(by).canvasWidget();
     if (!widget) return;
     QToolTip::showText(widget->mapToGlobal(QPoint(10, 10)), QString::fromLatin1(text.c_str()),
                        widget, {}, kNoteMilliseconds);

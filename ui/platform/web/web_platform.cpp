@@ -111,9 +111,9 @@ const std::string& webLastNote() {
   return lastNote();
 }
 
-void WebPlatform::showNote(Window& near, const std::string& text) {
+void WebPlatform::showNote(Window& by, const std::string& text) {
   lastNote() = text;
-  kw_showNote(static_cast<WebWindow&>(near).handle(), text.data(), length(text));
+  kw_showNote(static_cast<WebWindow&>(by).handle(), text.data(), length(text));
 }
 
 void WebPlatform::runInPage(std::function<bool()> pass) {

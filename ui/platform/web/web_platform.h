@@ -38,7 +38,7 @@ class WebPlatform : public Platform {
   void postQuit() override;
   void wake() override { requestPass(); }
   void wakeAt(std::chrono::steady_clock::time_point when) override;
-  void showNote(Window& near, const std::string& text) override;
+  void showNote(Window& by, const std::string& text) override;
   void yield() override {}
 
   /// Calls `pass` as a task of the page whenever the program has something to do, until it

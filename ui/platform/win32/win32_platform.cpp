@@ -194,9 +194,9 @@ class Win32Platform : public Platform {
   void yield() override { Sleep(0); }
   void wakeAt(std::chrono::steady_clock::time_point when) override { wakeAt_ = when; }
 
-  void showNote(Window& near, const std::string& text) override {
+  void showNote(Window& by, const std::string& text) override {
     gLastNote = text;
-    const HWND owner = static_cast<Win32Window&>(near).hwnd();
+    const HWND owner = static_cast<Win32Window&>(by).hwnd();
     if (!owner) return;
     if (!gNote) {
       gNote = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "STATIC", "",
