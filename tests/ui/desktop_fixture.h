@@ -93,7 +93,11 @@ class Desktop : public ::testing::Test {
         testPlatform(),
         ui::Application::Options{constants, reports.empty() ? folder : reports, seeds});
     // Without its windows nothing else can be checked; the exception fails the test.
-    if (!app->start()) throw std::runtime_error("the desktop program did not start");
+    if (!app->start()) {
+      std::string said;
+      for (const std::string& message : messages) said += "\n" + message;
+      throw std::runtime_error("the desktop program did not start" + said);
+    }
     drawingsAtStartUp = app->statusDrawings;
     pass();
     return *app;
