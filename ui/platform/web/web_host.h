@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// What the page does for the web backend: the functions of web_page.js, which keeps the
+// What the page does for the web backend: the functions of web_page*.js, which keep the
 // windows and controls as HTML elements. Handles are the backend's own numbers; texts are
 // single-byte (Latin-1) with their lengths; positions are pixels of the page's screen area
 // or of a window's client area.
