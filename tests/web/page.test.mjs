@@ -128,7 +128,9 @@ test('the status panel on the canvas: the separator and the text exactly in blue
   });
 
 test('Step, Start/Stop, Reset, Options, Graphs and the details of a player', async () => {
-  const { page, problems } = await openKestravin();
+  // A run that cannot end by itself while the test looks at it running: no player can match so
+  // long a fitness string in the years it watches.
+  const { page, problems } = await openKestravin(`?FitString=${'kestravin'.repeat(6)}&MaxGen=1000000`);
   const list = `${MAIN} .list`;
   assert.equal((await listRows(page, list)).count, 200, 'the founders');
 
@@ -138,11 +140,16 @@ test('Step, Start/Stop, Reset, Options, Graphs and the details of a player', asy
   assert.notDeepEqual(await yearLine(), year0, 'a year later');
   assert.ok((await listRows(page, list)).count > 0, 'the players after the year');
 
-  // Running, the list is empty; Stop answers at once and fills it again.
+  // Running, the list is empty while the years go by; Stop answers at once and fills it
+  // again. The page shows what a click changed at the next animation frame, so the list is
+  // looked at once a frame has shown a later year.
   await (await button(page, MAIN, 'Start/Stop')).click();
   assert.equal(await page.$eval('html', (h) => h.dataset.state), 'busy');
+  const started = await yearLine();
+  await page.waitForFunction((canvas, before) => document.querySelector(canvas).getContext('2d')
+    .getImageData(0, 0, 95, 15).data.some((v, i) => v !== before[i]), {}, STATUS, started);
+  assert.equal(await page.$eval('html', (h) => h.dataset.state), 'busy', 'still running');
   assert.equal((await listRows(page, list)).count, 0);
-  await new Promise((resolve) => setTimeout(resolve, 300));
   await press(page, MAIN, 'Start/Stop');
   assert.ok((await listRows(page, list)).count > 0);
 

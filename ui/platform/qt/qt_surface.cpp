@@ -1,5 +1,6 @@
 #include "ui/platform/qt/qt_surface.h"
 
+#include <QFontDatabase>
 #include <algorithm>
 #include <cstdlib>
 
@@ -7,11 +8,28 @@
 
 namespace kestravin::platform {
 
-QtFont::QtFont(const FontSpec& desc) : font_(toQt(desc.face)) {
+namespace {
+
+// Arial's metrics, where Arial itself is not installed: asked for by name, as whichever font
+// the system would put in Arial's place depends on what else is installed.
+QString installedFace(std::string_view face) {
+  const QString family = toQt(face);
+  if (family == QStringLiteral("Arial") && !QFontDatabase::hasFamily(family) &&
+      QFontDatabase::hasFamily(QStringLiteral("Liberation Sans"))) {
+    return QStringLiteral("Liberation Sans");
+  }
+  return family;
+}
+
+}  // namespace
+
+QtFont::QtFont(const FontSpec& desc) : font_(installedFace(desc.face)) {
   // Without antialiasing every text pixel is exactly the text colour, and text drawn again
-  // in place (the column headings) stays as it was.
-  font_.setStyleHint(QFont::SansSerif,
-                     QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias));
+  // in place (the column headings) stays as it was. A character the font lacks is drawn as
+  // its box, not taken from another font: that would depend on the fonts installed.
+  font_.setStyleHint(
+      QFont::SansSerif,
+      QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias | QFont::NoFontMerging));
   // Each character advances by its own width, as Windows' text output does: no pair of
   // characters is moved closer together.
   font_.setKerning(false);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// What the page does for the web backend: the functions of web_page.js, which keeps the
+// What the page does for the web backend: the functions of web_page*.js, which keep the
 // windows and controls as HTML elements. Handles are the backend's own numbers; texts are
 // single-byte (Latin-1) with their lengths; positions are pixels of the page's screen area
 // or of a window's client area.
@@ -47,9 +47,9 @@ void kw_listTabStops(int handle, const int* stops, int count);
 void kw_listRender(int handle, int mode);
 
 /// Asks for a pass of the main loop after `milliseconds` on the page's timer; a later request
-/// replaces an earlier one (web_timers.js).
+/// replaces an earlier one (web_page_timers.js).
 void kw_requestPassAfter(double milliseconds);
-/// Shows a short note over a window for a moment; a newer note replaces it (web_timers.js).
+/// Shows a short note over a window for a moment; a newer note replaces it (web_page_timers.js).
 void kw_showNote(int window, const char* text, int length);
 /// Asks for a pass of the main loop as a task of its own, unless one is waiting.
 void kw_requestPass();

@@ -32,14 +32,14 @@ mergeInto(LibraryManager.library, {
   },
   // A right-click on the window's canvas, then a click on the entry `id` of the menu it
   // opened: 1 when there was such an entry, enabled. The menu is closed either way.
-  kwt_chooseMenu__deps: ['$KW'],
+  kwt_chooseMenu__deps: ['$KW', '$KWMenus'],
   kwt_chooseMenu: function(handle, id) {
     var canvas = KW.nodes[handle].canvas, box = canvas.getBoundingClientRect();
     canvas.dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true,
       clientX: box.left + 10, clientY: box.top + 10, button: 2}));
-    var entry = KW.menu && KW.menu.querySelector('.entry[data-id="' + id + '"]');
+    var entry = KWMenus.open && KWMenus.open.querySelector('.entry[data-id="' + id + '"]');
     if (!entry || entry.disabled) {
-      KW.closeMenu();
+      KWMenus.close();
       return 0;
     }
     entry.click();
@@ -51,8 +51,8 @@ mergeInto(LibraryManager.library, {
     var root = KW.nodes[handle].element;
     var target = root.contains(document.activeElement) ? document.activeElement
                : root.querySelector('.control') || root;
-    var key = String.fromCharCode(code);
-    target.dispatchEvent(new KeyboardEvent('keydown', {key: shift ? key : key.toLowerCase(),
+    var key = code === 1 ? 'F1' : String.fromCharCode(code);
+    target.dispatchEvent(new KeyboardEvent('keydown', {key: shift || code === 1 ? key : key.toLowerCase(),
       ctrlKey: !!ctrl, shiftKey: !!shift, bubbles: true, cancelable: true}));
   },
   // The canvas's pixels over a rectangle, 0xRRGGBB each, black outside the canvas.
@@ -66,13 +66,13 @@ mergeInto(LibraryManager.library, {
       HEAP32[(out >> 2) + k] = inside ? (data[4 * k] << 16) | (data[4 * k + 1] << 8) | data[4 * k + 2] : 0;
     }
   },
-  kwt_copiedLength__deps: ['$KW'],
+  kwt_copiedLength__deps: ['$KWPage'],
   kwt_copiedLength: function() {
-    return (KW.copied || '').length;
+    return KWPage.copied.length;
   },
-  kwt_copiedRead__deps: ['$KW'],
+  kwt_copiedRead__deps: ['$KW', '$KWPage'],
   kwt_copiedRead: function(text, length) {
-    KW.writeLatin1((KW.copied || '').slice(0, length), text);
+    KW.writeLatin1(KWPage.copied.slice(0, length), text);
   },
   // As a click on the row (or with Ctrl on the selected one, for none) reports it.
   kwt_select__deps: ['$KW'],

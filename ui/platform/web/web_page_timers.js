@@ -1,19 +1,19 @@
 // The page's timers: a pass of the main loop asked for at a later time (a paced run's next
 // year), and the short notes that tell what a key or menu entry has just changed.
 mergeInto(LibraryManager.library, {
-  $KWTimers__deps: ['$KW'],
+  $KWTimers__deps: ['$KW', '$KWLoop'],
   $KWTimers: {
     passTimer: 0,
     note: null,
     noteTimer: 0,
   },
 
-  kw_requestPassAfter__deps: ['$KW', '$KWTimers'],
+  kw_requestPassAfter__deps: ['$KWLoop', '$KWTimers'],
   kw_requestPassAfter: function(milliseconds) {
     clearTimeout(KWTimers.passTimer);
     KWTimers.passTimer = setTimeout(function() {
       KWTimers.passTimer = 0;
-      KW.requestPass();
+      KWLoop.requestPass();
     }, milliseconds);
   },
 

@@ -1,12 +1,12 @@
 // How each way of running one step per turn of the event loop fares in headless Chromium: steps
 // per second, frames painted, and how long clicks made meanwhile waited for their handler; then
 // how alert() and confirm() behave under puppeteer.
-//   node tests/web/loop/turns.mjs [rounds of arithmetic per step] [seconds per way]
+//   node tools/research/web_loop/turns.mjs [rounds of arithmetic per step] [seconds per way]
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { launchChromium, openPage } from '../browser.mjs';
-import { startServer } from '../../../tools/serve.mjs';
+import { launchChromium, openPage } from '../../../tests/web/browser.mjs';
+import { startServer } from '../../serve.mjs';
 
 const work = Number(process.argv[2] ?? 0);
 const seconds = Number(process.argv[3] ?? 2);

@@ -1,17 +1,17 @@
 // How near the browser's single-colour text comes to a reference picture of the same lines
 // (the desktop program's text, say), for several coverage thresholds.
-//   node tests/web/text/compare_text.mjs REFERENCE.png LINES.json [OUT.png]
+//   node tools/research/web_text/compare_text.mjs REFERENCE.png LINES.json [OUT.png]
 // LINES.json: { "pixelSize": 16, "lines": [...], "advances64": [advances of codes 32..126] }
-// (advances in 64ths of a pixel, optional; ui/platform/qt/research/qt_text_reference.cpp writes both files). Prints
-// the ink pixels of the reference that each way misses or adds; OUT.png gets the reference
-// above the best rendering.
+// (advances in 64ths of a pixel, optional; tools/research/qt_text_reference.cpp writes both
+// files). Prints the ink pixels of the reference that each way misses or adds; OUT.png gets the
+// reference above the best rendering.
 import { copyFile, mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { launchChromium, openPage } from '../browser.mjs';
-import { startServer } from '../../../tools/serve.mjs';
+import { launchChromium, openPage } from '../../../tests/web/browser.mjs';
+import { startServer } from '../../serve.mjs';
 
 const [reference, linesFile, output] = process.argv.slice(2);
 if (!reference || !linesFile) {

@@ -1,0 +1,59 @@
+// Edit fields (web_page.js): what the user types, pastes or drops is checked by the backend
+// (kestravin_keeps), and undone when refused or cut to what fits.
+mergeInto(LibraryManager.library, {
+  $KWFields__deps: ['$KW'],
+  $KWFields: {
+    init: function(node, handle) {
+      var input = node.element;
+      node.accepted = '';
+      node.caret = [0, 0];
+      input.addEventListener('beforeinput', function() {
+        node.caret = [input.selectionStart, input.selectionEnd];
+      });
+      input.addEventListener('input', function() {
+        var before = node.accepted, after = input.value;
+        var start = 0;
+        while (start < before.length && start < after.length && before[start] === after[start]) ++start;
+        var end = 0;
+        while (end < before.length - start && end < after.length - start &&
+               before[before.length - 1 - end] === after[after.length - 1 - end]) ++end;
+        var inserted = after.slice(start, after.length - end);
+        var keep = KWFields.keeps(handle, inserted, before.length, after.length);
+        if (keep < 0) {
+          input.value = before;
+          input.setSelectionRange(node.caret[0], node.caret[1]);
+        } else if (keep < inserted.length) {  // what does not fit is cut off
+          input.value = after.slice(0, start) + inserted.slice(0, keep) + after.slice(after.length - end);
+          input.setSelectionRange(start + keep, start + keep);
+        }
+        node.accepted = input.value;
+      });
+    },
+    // How many of the inserted characters the field keeps; -1 refuses them all. Characters
+    // beyond Latin-1 are refused: the program's texts are single bytes.
+    keeps: function(handle, inserted, before, result) {
+      for (var i = 0; i < inserted.length; ++i) {
+        if (inserted.charCodeAt(i) > 255) return -1;
+      }
+      var ptr = _kestravin_scratch(inserted.length);
+      KW.writeLatin1(inserted, ptr);
+      return _kestravin_keeps(handle, inserted.length, before, result);
+    },
+  },
+
+  kw_editLength__deps: ['$KW'],
+  kw_editLength: function(handle) {
+    return KW.nodes[handle].element.value.length;
+  },
+  kw_editRead__deps: ['$KW'],
+  kw_editRead: function(handle, text, length) {
+    KW.writeLatin1(KW.nodes[handle].element.value.slice(0, length), text);
+  },
+  kw_editWrite__deps: ['$KW'],
+  kw_editWrite: function(handle, text, length) {
+    var node = KW.nodes[handle];
+    node.element.value = KW.latin1(text, length);
+    node.accepted = node.element.value;
+    node.element.scrollLeft = 0;
+  },
+});

@@ -1,0 +1,82 @@
+// Windows (web_page.js): a top-level window as an element over the page's screen area with
+// its caption, a child window inside its parent's client area, each client area's pixels on
+// a canvas. A right-click (or the menu key) over a window asks for the program's menu.
+mergeInto(LibraryManager.library, {
+  $KWWindows: {
+    top: 1,  // the z-index of the frontmost window
+  },
+
+  kw_windowCreate__deps: ['$KW'],
+  kw_windowCreate: function(handle, parent, kind, className, classLength, title, titleLength,
+                            outer, client) {
+    var o = KW.ints(outer, 4), c = KW.ints(client, 4);
+    var root = document.createElement('div');
+    var area = document.createElement('div');
+    area.className = 'client';
+    var canvas = document.createElement('canvas');
+    canvas.width = Math.max(c[2], 0);
+    canvas.height = Math.max(c[3], 0);
+    area.appendChild(canvas);
+    if (kind === 2) {
+      root.className = 'child';
+      KW.place(root, o[0], o[1], o[2], o[3]);
+      KW.place(area, c[0] - o[0], c[1] - o[1], c[2], c[3]);
+      root.appendChild(area);
+      KW.nodes[parent].area.appendChild(root);
+    } else {
+      root.className = 'window';
+      root.hidden = true;
+      root.tabIndex = -1;
+      KW.place(root, o[0], o[1], o[2], o[3]);
+      var caption = document.createElement('div');
+      caption.className = 'caption';
+      caption.textContent = KW.latin1(title, titleLength);
+      KW.place(area, c[0], c[1], c[2], c[3]);
+      root.append(caption, area);
+      KW.screen().appendChild(root);
+    }
+    root.dataset.class = KW.latin1(className, classLength);
+    // Right-click or the menu key: the program's menu, never the browser's, over its windows.
+    root.addEventListener('contextmenu', function(event) {
+      if (event.target.closest('input')) return;  // a field keeps its own Cut, Copy, Paste
+      event.preventDefault();
+      event.stopPropagation();
+      var x = event.pageX, y = event.pageY;
+      if (!event.clientX && !event.clientY) {  // from the keyboard: at the focused element
+        var box = (document.activeElement || root).getBoundingClientRect();
+        x = box.left + scrollX + 4;
+        y = box.top + scrollY + 4;
+      }
+      _kestravin_menu(handle, Math.round(x), Math.round(y));
+    });
+    KW.nodes[handle] = {element: root, area: area, canvas: canvas,
+                        context: canvas.getContext('2d')};
+  },
+  kw_windowRemove__deps: ['$KW'],
+  kw_windowRemove: function(handle) {
+    var node = KW.nodes[handle];
+    if (node) node.element.remove();
+    delete KW.nodes[handle];
+  },
+  kw_windowShow__deps: ['$KW', '$KWLists'],
+  kw_windowShow: function(handle, shown) {
+    var element = KW.nodes[handle].element;
+    element.hidden = !shown;
+    // A hidden list shows no rows: shown, it lays them out, its selected row in view.
+    if (shown) element.querySelectorAll('.list').forEach(function(list) { KWLists.show(list.kwHandle, 1); });
+  },
+  kw_windowRaise__deps: ['$KW', '$KWWindows'],
+  kw_windowRaise: function(handle) {
+    var element = KW.nodes[handle].element;
+    element.style.zIndex = ++KWWindows.top;
+    if (!element.contains(document.activeElement)) element.focus({preventScroll: true});
+  },
+  kw_windowPut__deps: ['$KW'],
+  kw_windowPut: function(handle, pixels, width, height, x, y, w, h) {
+    var node = KW.nodes[handle];
+    if (!node || !width || !height) return;
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
+                              width, height);
+    node.context.putImageData(image, 0, 0, x, y, w, h);
+  },
+});
