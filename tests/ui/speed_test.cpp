@@ -111,6 +111,11 @@ class Waker {
 };
 
 TEST_F(Desktop, ASlowSpeedKeepsItsPaceOnTheTimersAndAnswersAtOnce) {
+#ifdef __EMSCRIPTEN__
+  // A page's loop runs as tasks of the browser, whose timers cannot fire while a test holds
+  // the thread; the page's own test watches a paced run instead.
+  GTEST_SKIP() << "the page's pace is tested in the browser";
+#endif
   CountingApp& a = startApp({.maxGen = 1000000});
   a.setSpeed(Speed{10});
   Waker waker;

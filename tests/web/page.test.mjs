@@ -245,12 +245,27 @@ test('the context menus: the seed, Fast, and the graph saved as a picture and as
     };
     try {
       const main = await menu(STATUS);
-      assert.deepEqual(main.map((e) => e.text),
+      assert.deepEqual(main.slice(0, 3).map((e) => e.text),
         [`Seed of this run: ${seed} (copy)`, 'Reset with this seed', 'Fast']);
       assert.equal(main[2].key, 'F');
       assert.equal(main[2].checked, false);
+      assert.equal(main.find((e) => e.text === 'Speed: one year per pass').checked, true);
+      assert.equal(main.find((e) => e.text === 'Slower').key, '-');
       await page.keyboard.press('Escape');
       assert.equal(await page.$('.menu'), null, 'Escape closes the menu');
+
+      // The - key slows the run down and a note says so; + goes back.
+      await page.focus(`${MAIN} .list`);
+      await page.keyboard.press('-');
+      await settled(page);
+      assert.equal(await page.$eval('.note', (n) => n.textContent), 'Speed: 500 years a second');
+      assert.equal((await menu(STATUS)).find((e) => e.text === 'Speed: 500 years a second').checked,
+        true);
+      await page.keyboard.press('Escape');
+      await page.focus(`${MAIN} .list`);
+      await page.keyboard.press('+');
+      await settled(page);
+      assert.equal(await page.$eval('.note', (n) => n.textContent), 'Speed: one year per pass');
 
       await page.focus(`${MAIN} .list`);
       await page.keyboard.press('f');
@@ -262,7 +277,7 @@ test('the context menus: the seed, Fast, and the graph saved as a picture and as
       for (let k = 0; k < 5; ++k) await press(page, MAIN, 'Step');
       await press(page, MAIN, 'Graphs');
       const graph = await menu(GRAPH_CANVAS);
-      assert.deepEqual(graph.map((e) => [e.text, e.key]),
+      assert.deepEqual(graph.slice(0, 2).map((e) => [e.text, e.key]),
         [['Save picture...', 'Ctrl+S'], ['Save data...', 'Ctrl+Shift+S']]);
       await choose('Save picture...');
       const picture = await downloads.next();

@@ -8,16 +8,18 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QToolTip>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -176,14 +178,36 @@ class QtPlatform : public Platform {
     lastNote() = text;
     QWidget* widget = static_cast<QtWindow&>(by).canvasWidget();
     if (!widget) return;
-    QToolTip::showText(widget->mapToGlobal(QPoint(10, 10)), QString::fromLatin1(text.c_str()),
-                       widget, {}, kNoteMilliseconds);
+    if (!note_) {
+      // A label of its own in the colours of a tip, whatever palette the windows have.
+      note_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+      note_->setAttribute(Qt::WA_ShowWithoutActivating);
+      QPalette palette = note_->palette();
+      palette.setColor(QPalette::Window, QColor(0xff, 0xff, 0xe1));
+      palette.setColor(QPalette::WindowText, Qt::black);
+      note_->setPalette(palette);
+      note_->setAutoFillBackground(true);
+      note_->setFrameStyle(QFrame::Box | QFrame::Plain);
+      note_->setMargin(2);
+      noteTimer_.setSingleShot(true);
+      QObject::connect(&noteTimer_, &QTimer::timeout, [this] { note_->hide(); });
+    }
+    note_->setFont(widget->font());
+    note_->setText(QString::fromLatin1(text.c_str()));
+    note_->adjustSize();
+    note_->move(widget->mapToGlobal(QPoint(10, 10)));
+    note_->show();
+    note_->raise();
+    note_->repaint();  // at once: the loop may be waiting for events by the time it would
+    noteTimer_.start(kNoteMilliseconds);
   }
 
  private:
   static constexpr int kNoteMilliseconds = 1500;
   QApplication app_;
   QTimer wakeTimer_;
+  std::unique_ptr<QLabel> note_;
+  QTimer noteTimer_;
   QAbstractEventDispatcher* dispatcher_ = nullptr;
   std::set<std::string> classes_;
   bool quit_ = false;
