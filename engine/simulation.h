@@ -11,6 +11,8 @@
 
 namespace kestravin {
 
+class RunFileCodec;
+
 /// How a run stands: going on, or which end it has reached, tested in this order.
 enum class RunEnd {
   kNone,             // the run may advance
@@ -57,8 +59,12 @@ class Simulation {
   }
 
  private:
+  // The run file puts a saved run back into a blank simulation, member by member.
+  friend class RunFileCodec;
+  Simulation() = default;
+
   SimParams params_;
-  std::uint32_t seed_;
+  std::uint32_t seed_ = 0;
   Random rng_;
   Team team_;
   History history_;
