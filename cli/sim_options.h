@@ -11,8 +11,11 @@ namespace kestravin {
 struct SimOptions {
   std::string constsPath = "consts.txt";
   std::optional<std::uint32_t> seed;
-  std::string reportPath;  // empty: no report
-  std::string csvPath;     // empty: no CSV
+  std::string reportPath;                       // empty: no report
+  std::string csvPath;                          // empty: no CSV
+  std::string checkpointPath;                   // empty: no run file written
+  std::optional<std::int32_t> checkpointEvery;  // years between checkpoints; none: by time
+  std::string resumePath;                       // empty: a new run from the constants file
   bool help = false;
 };
 

@@ -268,6 +268,7 @@ LoadedRun loadRun(std::string_view bytes) {
     out.error = std::move(why);
     return std::move(out);
   };
+  if (bytes.empty()) return fail("The run file is empty.");
   if (bytes.substr(0, kMagic.size()) != kMagic.substr(0, bytes.size())) {
     return fail("This is not a Kestravin run file.");
   }

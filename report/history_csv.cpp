@@ -9,12 +9,15 @@
 
 namespace kestravin {
 
-std::string formatHistoryCsv(const History& history, std::int32_t lastYear) {
-  std::string out =
-      "year,maxFitness,minFitness,population,births,deaths,ageDeaths,fitDeaths,avgFitness\n";
+std::string formatHistoryCsv(const History& history, std::int32_t lastYear,
+                             std::int32_t firstYear) {
+  std::string out;
+  if (firstYear <= 0) {
+    out = "year,maxFitness,minFitness,population,births,deaths,ageDeaths,fitDeaths,avgFitness\n";
+  }
   const std::int32_t last = std::min(lastYear, history.size() - 1);
   char line[160];
-  for (std::int32_t y = 0; y <= last; ++y) {
+  for (std::int32_t y = std::max(firstYear, 0); y <= last; ++y) {
     std::snprintf(
         line, sizeof line, "%d,%d,%d,%d,%d,%d,%d,%d,%.2f\n", y,
         history.intEntry(History::kMaxFitness, y), history.intEntry(History::kMinFitness, y),
@@ -48,9 +51,9 @@ void HistoryCsvFile::discard() {
   std::remove(path_.c_str());
 }
 
-bool HistoryCsvFile::write(const History& history, std::int32_t lastYear) {
+bool HistoryCsvFile::write(const History& history, std::int32_t lastYear, std::int32_t firstYear) {
   if (file_ == nullptr) return false;
-  const std::string text = formatHistoryCsv(history, lastYear);
+  const std::string text = formatHistoryCsv(history, lastYear, firstYear);
   errno = 0;
   bool ok = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
   ok = std::fflush(file_) == 0 && ok;

@@ -1,0 +1,124 @@
+#include "report/run_file_store.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace kestravin {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The most names tried beside the file for the new one, when earlier ones are taken.
+constexpr int kNewNames = 100;
+
+std::string reason(int errorNumber) {
+  return std::strerror(errorNumber != 0 ? errorNumber : EIO);
+}
+
+// Writes out the stream's buffer and asks the system to put the file on the disk, so that
+// the rename that follows never makes a name point at a file the disk has not got.
+bool flushToDisk(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+#ifdef _WIN32
+  return _commit(_fileno(file)) == 0;
+#else
+  return fsync(fileno(file)) == 0;
+#endif
+}
+
+// Creates a file of a new name beside path (path.new, path.new1, ...) that nothing else has;
+// null when none could be made.
+std::FILE* createBeside(const fs::path& path, fs::path& made) {
+  for (int k = 0; k < kNewNames; ++k) {
+    made = path;
+    made += k == 0 ? std::string(".new") : ".new" + std::to_string(k);
+    errno = 0;
+    // "x": never an existing file, which may be someone's.
+    if (std::FILE* file = std::fopen(made.string().c_str(), "wbx")) return file;
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool writeRunFile(const fs::path& path, const Simulation& run, std::string& error) {
+  const std::string name = path.string();
+  std::string bytes;
+  try {
+    bytes = saveRun(run);
+  } catch (const std::bad_alloc&) {
+    error = "The run file " + name + " could not be written: too little memory.";
+    return false;
+  }
+  fs::path fresh;
+  std::FILE* file = createBeside(path, fresh);
+  if (file == nullptr) {
+    error =
+        "The run file " + name + " could not be written: " + fresh.string() + ": " + reason(errno);
+    return false;
+  }
+  errno = 0;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  ok = flushToDisk(file) && ok;
+  const int writeError = errno;
+  ok = std::fclose(file) == 0 && ok;
+  std::error_code ec;
+  if (ok) fs::rename(fresh, path, ec);
+  if (!ok || ec) {
+    error = "The run file " + name + " could not be written: " +
+            (ec ? ec.message() : reason(writeError != 0 ? writeError : errno));
+    fs::remove(fresh, ec);
+    return false;
+  }
+  return true;
+}
+
+LoadedRun readRunFile(const fs::path& path) {
+  const std::string name = path.string();
+  LoadedRun out;
+  errno = 0;
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) {
+    out.error = "The run file " + name + " cannot be opened: " + reason(errno);
+    return out;
+  }
+  // Read in pieces up to the limit, so that no size the system reports is trusted.
+  std::string bytes;
+  char piece[1 << 16];
+  std::size_t n = 0;
+  bool tooBig = false;
+  try {
+    while ((n = std::fread(piece, 1, sizeof piece, file)) > 0) {
+      if (bytes.size() + n > kMaxRunFileSize) {
+        tooBig = true;
+        break;
+      }
+      bytes.append(piece, n);
+    }
+  } catch (const std::bad_alloc&) {
+    tooBig = true;
+  }
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;
+  std::fclose(file);
+  if (failed) {
+    out.error = "The run file " + name + " cannot be read: " + reason(readError);
+  } else if (tooBig) {
+    out.error = "The file " + name + " is larger than any run file.";
+  } else {
+    out = loadRun(bytes);
+  }
+  return out;
+}
+
+}  // namespace kestravin
