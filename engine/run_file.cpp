@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -14,7 +15,8 @@ namespace {
 // The first 16 bytes of every run file. The line end and the end-of-file character show up a
 // transfer that changed them, as PNG's signature does.
 constexpr std::string_view kMagic{"KESTRAVIN-RUN\r\n\x1a", 16};
-constexpr std::size_t kHeaderSize = 32;  // magic, version, checksum, payload length
+// The header: the magic, the version, the payload's checksum and its length.
+constexpr std::size_t kHeaderSize = kRunFileHeaderSize;
 // One player's bytes besides its genes: id, parents, children, age, fertility, lastMutation,
 // bred.
 constexpr std::size_t kPlayerFixedSize = 4 * 5 + 4 + 2 + 1;
@@ -262,6 +264,16 @@ std::string saveRun(const Simulation& run) {
   return RunFileCodec::save(run);
 }
 
+std::optional<std::uint64_t> runFileSize(std::string_view header) {
+  if (header.size() < kHeaderSize || header.substr(0, kMagic.size()) != kMagic) return std::nullopt;
+  PortableReader r(header.substr(kMagic.size(), kHeaderSize - kMagic.size()));
+  if (r.u32() != kRunFileVersion) return std::nullopt;
+  r.u32();  // the checksum
+  const std::uint64_t length = r.u64();
+  if (length > std::numeric_limits<std::uint64_t>::max() - kHeaderSize) return std::nullopt;
+  return kHeaderSize + length;
+}
+
 LoadedRun loadRun(std::string_view bytes) {
   LoadedRun out;
   const auto fail = [&out](std::string why) {
@@ -283,8 +295,8 @@ LoadedRun loadRun(std::string_view bytes) {
   }
   const std::string_view payload = bytes.substr(kHeaderSize);
   if (length > payload.size()) {
-    return fail("The run file is cut short: it holds " + number(bytes.size()) + " of its " +
-                number(kHeaderSize + length) + " bytes.");
+    return fail("The run file is cut short: it holds " + number(payload.size()) + " of its " +
+                number(length) + " bytes after the header.");
   }
   if (length < payload.size()) {
     return fail("The run file has " + number(payload.size() - length) +

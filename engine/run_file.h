@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,14 @@ namespace kestravin {
 
 /// The version of the run file this program writes, and the only one it reads.
 inline constexpr std::uint32_t kRunFileVersion = 1;
+
+/// The bytes of a run file's header, which says how long the file is.
+inline constexpr std::size_t kRunFileHeaderSize = 32;
+
+/// The size of the whole file that a run file's header declares, from the file's first
+/// kRunFileHeaderSize bytes; nullopt when they are not the header of a run file of this
+/// version. Lets a reader take no more bytes than the file should have.
+std::optional<std::uint64_t> runFileSize(std::string_view header);
 
 /// A run read back from a run file: the run, or why the bytes hold none.
 struct LoadedRun {

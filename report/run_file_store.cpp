@@ -1,9 +1,11 @@
 #include "report/run_file_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #ifdef _WIN32
 #include <io.h>
@@ -92,18 +94,20 @@ LoadedRun readRunFile(const fs::path& path) {
     out.error = "The run file " + name + " cannot be opened: " + reason(errno);
     return out;
   }
-  // Read in pieces up to the limit, so that no size the system reports is trusted.
-  std::string bytes;
-  char piece[1 << 16];
-  std::size_t n = 0;
-  bool tooBig = false;
+  // The header says how long the file is: no more than that (and one byte to tell a longer
+  // file) is read, and memory grows only with the bytes read, whatever the header claims.
+  std::string bytes(kRunFileHeaderSize, '\0');
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  const std::optional<std::uint64_t> size = runFileSize(bytes);
+  bool tooBig = size && *size > kMaxRunFileSize;
+  std::uint64_t wanted = size && !tooBig ? *size - bytes.size() + 1 : 0;
   try {
-    while ((n = std::fread(piece, 1, sizeof piece, file)) > 0) {
-      if (bytes.size() + n > kMaxRunFileSize) {
-        tooBig = true;
-        break;
-      }
+    char piece[1 << 16];
+    while (wanted > 0 && std::ferror(file) == 0 && std::feof(file) == 0) {
+      const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, sizeof piece));
+      const std::size_t n = std::fread(piece, 1, want, file);
       bytes.append(piece, n);
+      wanted -= n;
     }
   } catch (const std::bad_alloc&) {
     tooBig = true;
@@ -114,7 +118,8 @@ LoadedRun readRunFile(const fs::path& path) {
   if (failed) {
     out.error = "The run file " + name + " cannot be read: " + reason(readError);
   } else if (tooBig) {
-    out.error = "The file " + name + " is larger than any run file.";
+    out.error = "The run file " + name + " says it holds " + std::to_string(size.value_or(0)) +
+                " bytes, more than this program can take.";
   } else {
     out = loadRun(bytes);
   }

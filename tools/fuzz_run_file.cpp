@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 32;
-
 void check(std::string_view bytes) {
   kestravin::LoadedRun loaded = kestravin::loadRun(bytes);
   if (!loaded.run) {
@@ -31,8 +29,8 @@ void check(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   check(bytes);
-  if (size >= kHeaderSize) {
-    const std::string_view payload = bytes.substr(kHeaderSize);
+  if (size >= kestravin::kRunFileHeaderSize) {
+    const std::string_view payload = bytes.substr(kestravin::kRunFileHeaderSize);
     std::string sealed(bytes.substr(0, 20));
     kestravin::PortableWriter header(sealed);
     header.u32(kestravin::crc32(payload));

@@ -149,12 +149,15 @@ TEST_F(Resume, CommandLinesAndBadRunFiles) {
       {good.substr(0, good.size() / 2), "The run file is cut short"},
       {"Mutation: 20\n", "This is not a Kestravin run file."},
       {"", "The run file is empty."},
+      {good.substr(0, 24) + std::string("\0\0\0\0\0\1\0\0", 8) + good.substr(32),
+       "says it holds 1099511627808 bytes, more than this program can take"},
   };
   for (const auto& [bytes, why] : bad) {
     write("bad.run", bytes);
     EXPECT_EQ(run({"--resume", path("bad.run"), "--report", path("r.txt"), "--csv", path("r.csv")}),
               1);
-    EXPECT_THAT(err.str(), HasSubstr("cannot resume from " + path("bad.run") + ": " + why));
+    EXPECT_THAT(err.str(), HasSubstr("cannot resume from " + path("bad.run") + ": "));
+    EXPECT_THAT(err.str(), HasSubstr(why));
     EXPECT_FALSE(fs::exists(dir / "r.txt"));
     EXPECT_FALSE(fs::exists(dir / "r.csv"));
   }

@@ -103,6 +103,9 @@ TEST(RunFile, FormatIsFixed) {
   PortableReader header(std::string_view(bytes).substr(20, 12));
   EXPECT_EQ(header.u32(), crc32(std::string_view(bytes).substr(32)));
   EXPECT_EQ(header.u64(), bytes.size() - 32);
+  EXPECT_EQ(runFileSize(bytes.substr(0, kRunFileHeaderSize)), bytes.size());
+  EXPECT_EQ(runFileSize(bytes.substr(0, kRunFileHeaderSize - 1)), std::nullopt);
+  EXPECT_EQ(runFileSize("KESTRAVIN-RUN\r\n\x1a\x02" + bytes.substr(17)), std::nullopt);
   EXPECT_EQ(crc32(bytes), 0xFCECB6A0u) << "the stored run's file changed";
 }
 
