@@ -36,9 +36,8 @@ const char* const kSimUsage =
     "\n"
     "Exit status: 0 when the run ended and every output was written; 1 for a constants\n"
     "file or run file that cannot be used, an output or checkpoint that cannot be written,\n"
-    "or too little memory;\n"
-    "2 for a bad command line; 130 or 143 when interrupted (SIGINT, SIGTERM), the outputs\n"
-    "then ending with the last whole year.\n";
+    "or too little memory; 2 for a bad command line; 130 or 143 when interrupted (SIGINT,\n"
+    "SIGTERM), the outputs and the checkpoint then ending with the last whole year.\n";
 
 std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args,
                                           std::string& error) {
