@@ -37,25 +37,30 @@ std::string number(std::uint64_t v) {
   return std::to_string(v);
 }
 
+// The statistics' int32 fields in the order of the file; the two floats follow them.
+constexpr std::int32_t TeamStats::*kStatFields[] = {
+    &TeamStats::maxFitness,   &TeamStats::bestId,       &TeamStats::bestMaxFitness,
+    &TeamStats::minFitness,   &TeamStats::worstId,      &TeamStats::population,
+    &TeamStats::highestPop,   &TeamStats::lowestPop,    &TeamStats::births,
+    &TeamStats::maxBirths,    &TeamStats::deaths,       &TeamStats::maxDeaths,
+    &TeamStats::ageDeaths,    &TeamStats::maxAgeDeaths, &TeamStats::fitDeaths,
+    &TeamStats::maxFitDeaths, &TeamStats::year};
+
+// The fields of the seven int32 arrays of the history, in its order (History::Array): a row
+// read back goes in through recordHistory.
+constexpr std::int32_t TeamStats::*kHistoryFields[History::kAvgFitness] = {
+    &TeamStats::maxFitness, &TeamStats::minFitness, &TeamStats::population, &TeamStats::births,
+    &TeamStats::deaths,     &TeamStats::ageDeaths,  &TeamStats::fitDeaths};
+
 void writeStats(PortableWriter& w, const TeamStats& s) {
-  for (std::int32_t v :
-       {s.maxFitness, s.bestId, s.bestMaxFitness, s.minFitness, s.worstId, s.population,
-        s.highestPop, s.lowestPop, s.births, s.maxBirths, s.deaths, s.maxDeaths, s.ageDeaths,
-        s.maxAgeDeaths, s.fitDeaths, s.maxFitDeaths, s.year}) {
-    w.i32(v);
-  }
+  for (const auto field : kStatFields) w.i32(s.*field);
   w.f32(s.avgFitness);
   w.f32(s.bestAvgFitness);
 }
 
 TeamStats readStats(PortableReader& r) {
   TeamStats s;
-  for (std::int32_t* v :
-       {&s.maxFitness, &s.bestId, &s.bestMaxFitness, &s.minFitness, &s.worstId, &s.population,
-        &s.highestPop, &s.lowestPop, &s.births, &s.maxBirths, &s.deaths, &s.maxDeaths, &s.ageDeaths,
-        &s.maxAgeDeaths, &s.fitDeaths, &s.maxFitDeaths, &s.year}) {
-    *v = r.i32();
-  }
+  for (const auto field : kStatFields) s.*field = r.i32();
   s.avgFitness = r.f32();
   s.bestAvgFitness = r.f32();
   return s;
@@ -247,13 +252,7 @@ void RunFileCodec::readHistory(PortableReader& r, Simulation& run) {
   run.history_.allocHistory(run.params_.maxGen);
   for (std::int32_t y = 0; y < years; ++y) {
     TeamStats row;
-    row.maxFitness = r.i32();
-    row.minFitness = r.i32();
-    row.population = r.i32();
-    row.births = r.i32();
-    row.deaths = r.i32();
-    row.ageDeaths = r.i32();
-    row.fitDeaths = r.i32();
+    for (const auto field : kHistoryFields) row.*field = r.i32();
     row.avgFitness = r.f32();
     row.year = y;
     run.history_.recordHistory(row);
