@@ -1,12 +1,14 @@
 #include "report/run_file_store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
-
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -37,6 +39,22 @@ bool flushToDisk(std::FILE* file) {
 #endif
 }
 
+// Creates a file that must not exist yet, for writing; null (with errno) when it cannot. Not
+// fopen's "x" mode, which not every C library on Windows knows.
+std::FILE* createNew(const fs::path& path) {
+#ifdef _WIN32
+  const int fd =
+      _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
+  if (fd >= 0 && file == nullptr) _close(fd);
+#else
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
+  if (fd >= 0 && file == nullptr) close(fd);
+#endif
+  return file;
+}
+
 // Creates a file of a new name beside path (path.new, path.new1, ...) that nothing else has;
 // null when none could be made.
 std::FILE* createBeside(const fs::path& path, fs::path& made) {
@@ -44,8 +62,8 @@ std::FILE* createBeside(const fs::path& path, fs::path& made) {
     made = path;
     made += k == 0 ? std::string(".new") : ".new" + std::to_string(k);
     errno = 0;
-    // "x": never an existing file, which may be someone's.
-    if (std::FILE* file = std::fopen(made.string().c_str(), "wbx")) return file;
+    // Never an existing file, which may be someone's.
+    if (std::FILE* file = createNew(made)) return file;
     if (errno != EEXIST) return nullptr;
   }
   return nullptr;
