@@ -97,6 +97,11 @@ TEST(RunFile, SavedRunContinuesExactly) {
 // checksum, pins the format, its byte order and its field widths.
 TEST(RunFile, FormatIsFixed) {
   EXPECT_EQ(crc32("123456789"), 0xCBF43926u);  // the standard check value
+  std::string text;
+  for (int k = 0; k < 1000; ++k) text += static_cast<char>(k * 7 + k / 13);
+  for (std::size_t cut : {0, 1, 7, 8, 9, 500, 999}) {  // in two pieces, any split
+    EXPECT_EQ(crc32(text.substr(cut), crc32(text.substr(0, cut))), crc32(text)) << cut;
+  }
   const std::string bytes = saveRun(advanced(params(), 7, 3));
   EXPECT_EQ(bytes.substr(0, 16), std::string("KESTRAVIN-RUN\r\n\x1a", 16));
   EXPECT_EQ(bytes.substr(16, 4), std::string("\1\0\0\0", 4));  // version 1
