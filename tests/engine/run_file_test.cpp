@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,35 @@ TEST(RunFile, FormatIsFixed) {
   EXPECT_EQ(runFileSize(bytes.substr(0, kRunFileHeaderSize - 1)), std::nullopt);
   EXPECT_EQ(runFileSize("KESTRAVIN-RUN\r\n\x1a\x02" + bytes.substr(17)), std::nullopt);
   EXPECT_EQ(crc32(bytes), 0xFCECB6A0u) << "the stored run's file changed";
+}
+
+// The fuzzing corpus: its whole files load and save back to their bytes, its cut ones are
+// refused. One holds a run that ended out of memory, which no test run here reaches: it stays
+// ended, without players, its statistics those of its last whole year.
+TEST(RunFile, StoredCorpusLoads) {
+  const std::string folder = std::string(KESTRAVIN_TEST_DATA) + "/run-file-corpus/";
+  const auto read = [&folder](const char* name) {
+    std::ifstream in(folder + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const char* name : {"year0.run", "middle.run", "ended.run", "extinct.run"}) {
+    const std::string bytes = read(name);
+    const LoadedRun loaded = loadRun(bytes);
+    ASSERT_TRUE(loaded.run) << name << ": " << loaded.error;
+    EXPECT_EQ(saveRun(*loaded.run), bytes) << name;
+  }
+  EXPECT_EQ(loadRun(read("middle.run")).run->end(), RunEnd::kNone);
+  EXPECT_EQ(loadRun(read("extinct.run")).run->end(), RunEnd::kExtinct);
+  const std::string starved = read("out-of-memory.run");
+  const LoadedRun loaded = loadRun(starved);
+  ASSERT_TRUE(loaded.run) << loaded.error;
+  EXPECT_EQ(loaded.run->end(), RunEnd::kOutOfMemory);
+  EXPECT_TRUE(loaded.run->team().players.empty());
+  EXPECT_GT(loaded.run->stats().population, 0);
+  EXPECT_EQ(saveRun(*loaded.run), starved);
+  for (const char* name : {"cut-header.run", "cut-players.run"}) {
+    EXPECT_THAT(loadRun(read(name)).error, HasSubstr("cut short")) << name;
+  }
 }
 
 // Bytes for the payload of a saved run, with the header made again to fit: a file that
