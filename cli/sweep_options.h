@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ struct SweepOptions {
   bool perYear = false;
   std::string outDir = "experiment";
   bool force = false;
+  bool resume = false;
   bool help = false;
+  std::set<std::string> given;  // the options given, by name ("--seed")
 };
 
 /// The usage text printed by --help.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ std::string_view completionName(Completion completion);
 /// parameters, the end, the years and the statistics at the end. Lines end in LF; reals have
 /// two decimals; a field holding a comma or quote is quoted.
 void writeRunsCsv(std::ostream& out, const Plan& plan, const std::vector<RunRecord>& records);
+/// runs.csv's header line and one record's row, each ending in LF.
+std::string runsCsvHeader();
+std::string runsCsvRow(const Plan& plan, const RunRecord& r);
+/// Reads back a row that runsCsvRow made for this plan (without its LF); nullopt when the line
+/// is not such a row. bestAvgFitness comes back rounded to its two decimals.
+std::optional<RunRecord> readRunsCsvRow(std::string_view line, const Plan& plan);
 
 /// summary.csv: one row per set: its parameters, the runs finished, the share ending each
 /// way, and the years to a perfect player over the runs that had one; then the completion.
