@@ -91,6 +91,7 @@ bool writeWholeFile(const fs::path& path, std::string_view text, std::string& er
   const int writeError = errno;
   ok = std::fclose(file) == 0 && ok;
   if (!ok) {
+    std::remove(path.string().c_str());  // no cut-off file is left to read as whole
     error = path.string() + " could not be written: " +
             std::strerror(writeError != 0 ? writeError
                           : errno != 0    ? errno

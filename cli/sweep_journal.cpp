@@ -218,6 +218,10 @@ RunsFile::~RunsFile() {
   closeHandle(handle_);
 }
 
+void RunsFile::close() {
+  closeHandle(handle_);
+}
+
 bool RunsFile::create(const fs::path& path, std::string& error) {
   closeHandle(handle_);
   path_ = path.string();

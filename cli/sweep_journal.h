@@ -79,6 +79,7 @@ class RunsFile {
               std::vector<RunRecord>& records, std::string& error);
   /// Appends whole rows; on failure the file is cut back to the rows before, with error.
   bool append(std::string_view rows, std::string& error);
+  void close();
 
  private:
   int handle_ = -1;

@@ -179,6 +179,17 @@ PlanMessage resumePlan(SweepOptions& options, std::ostream& err, Folder& folder)
   return message;
 }
 
+// Removes what a set-up that failed had written, and the folder when it made it.
+void undoSetUp(const fs::path& dir, std::size_t sets, bool existed) {
+  std::error_code ec;
+  for (std::size_t k = 0; k < sets; ++k) fs::remove(dir / kSetsFolder / setFileName(k), ec);
+  for (std::string_view name : {kRunsFile, kPlanFile, kLockFile}) fs::remove(dir / name, ec);
+  if (!existed) {
+    fs::remove(dir / kSetsFolder, ec);
+    fs::remove(dir, ec);
+  }
+}
+
 // Reads and checks everything before anything is written; on success creates the folder,
 // writes the set files and the plan, and starts runs.csv.
 PlanMessage preparePlan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -218,8 +229,11 @@ PlanMessage preparePlan(const std::vector<std::string>& args, std::ostream& out,
     return refuse(problem->status, err, problem->message);
   }
   const fs::path dir = options.outDir;
+  std::error_code ec;
+  const bool existed = fs::exists(dir, ec);
   bool busy = false;
   if (!createOutputFolder(dir, error) || !folder.lock.take(dir, error, busy)) {
+    if (!busy) undoSetUp(dir, 0, existed);
     return refuse(busy ? kSweepUsageError : kSweepFailed, err, error);
   }
   message.plan.runsPerSet = options.runs;
@@ -230,6 +244,8 @@ PlanMessage preparePlan(const std::vector<std::string>& args, std::ostream& out,
   if (!prepareOutputFolder(dir, message.plan.sets, options.constsPath, error) ||
       !folder.runs.create(dir / kRunsFile, error) ||
       !replaceFile(dir / kPlanFile, formatPlanRecord(record), error)) {
+    folder.runs.close();
+    undoSetUp(dir, message.plan.sets.size(), existed);
     return refuse(kSweepFailed, err, error);
   }
   if (options.perYear) folder.years.resize(message.plan.sets.size());

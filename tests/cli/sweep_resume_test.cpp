@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -207,6 +208,57 @@ TEST_P(KilledSweep, ResumesToTheFilesOfAnUninterruptedSweep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, KilledSweep, ::testing::Values("1", "2"));
+
+// Files that cannot grow (a full disk, here a file size limit): a set-up that fails leaves
+// nothing behind; later, runs.csv keeps only whole rows and nothing reads as complete. Each
+// failure says why.
+TEST_F(SweepFolder, FullDiskLeavesOnlyWholeRows) {
+  if (KESTRAVIN_TEST_EMULATOR[0] != '\0') GTEST_SKIP() << "limits under an emulator";
+  const std::string consts = KESTRAVIN_SHIPPED_CONSTS;
+  for (const rlim_t size : {rlim_t{0}, rlim_t{6000}}) {
+    const fs::path exp = dir / ("full" + std::to_string(size));
+    int errors[2];  // the limit would hold a file of messages too: they come through a pipe
+    ASSERT_EQ(pipe(errors), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(errors[1], 2);
+      const rlimit limit{size, size};
+      std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+      setrlimit(RLIMIT_FSIZE, &limit);
+      std::freopen("/dev/null", "w", stdout);
+      test::execProgram(KESTRAVIN_SWEEP_PROGRAM, "--consts", consts.c_str(), "--vary",
+                        "maxGen=60", "--runs", "60", "--jobs", "1", "--seed", "2", "--out",
+                        exp.c_str());
+    }
+    close(errors[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    close(errors[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_THAT(said, HasSubstr("could not be written: File too large"));
+    if (size == 0) {
+      EXPECT_FALSE(fs::exists(exp)) << "a failed set-up left " << exp;
+      continue;
+    }
+    const std::string runs = slurp(exp / "runs.csv");
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back(), '\n');
+    EXPECT_LE(runs.size(), size);
+    const auto fields = [](const std::string& line) { return std::count(line.begin(), line.end(), ','); };
+    std::istringstream lines(runs);
+    std::string header, line;
+    std::getline(lines, header);
+    while (std::getline(lines, line)) EXPECT_EQ(fields(line), fields(header)) << line;
+    if (fs::exists(exp / "summary.csv")) {
+      EXPECT_THAT(slurp(exp / "summary.csv"), HasSubstr(",failed\n"));
+    }
+  }
+}
 
 // A run that does not fit in memory stops the sweep: status 1, the message names the run,
 // the finished runs' rows are whole and the summary says failed.
