@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "cli/command_line.h"
 #include "cli/constants_input.h"
 #include "cli/interrupt.h"
 #include "cli/output_files.h"
@@ -102,7 +103,7 @@ int runSimulator(const std::vector<std::string>& args, std::ostream& out, std::o
   std::string error;
   const auto options = parseSimOptions(args, error);
   if (!options) {
-    err << kProgram << error << "\n";
+    err << kProgram << visibleText(error) << "\n";
     return kSimUsageError;
   }
   if (options->help) {
@@ -117,8 +118,9 @@ int runSimulator(const std::vector<std::string>& args, std::ostream& out, std::o
   std::vector<std::string> problems;
   const auto params = readUsableConstants(options->constsPath, problems);
   if (!params) {
-    err << kProgram << "the constants file " << options->constsPath << " cannot be used:\n";
-    for (const auto& problem : problems) err << "  " << problem << "\n";
+    err << kProgram << "the constants file " << visibleText(options->constsPath)
+        << " cannot be used:\n";
+    for (const auto& problem : problems) err << "  " << visibleText(problem) << "\n";
     return kSimFailed;
   }
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "cli/command_line.h"
 #include "cli/constants_input.h"
 #include "cli/interrupt.h"
 #include "cli/sweep_folder.h"
@@ -43,7 +44,7 @@ struct Folder {
 };
 
 PlanMessage refuse(int status, std::ostream& err, const std::string& why) {
-  err << kProgram << why << "\n";
+  err << kProgram << visibleText(why) << "\n";
   PlanMessage message;
   message.status = status;
   return message;
@@ -145,8 +146,9 @@ PlanMessage resumePlan(SweepOptions& options, std::ostream& err, Folder& folder)
   }
   if (const auto differences = planDifferences(options, *record, message.plan.sets);
       !differences.empty()) {
-    err << kProgram << "the options do not match the experiment in " << dir.string() << ":\n";
-    for (const auto& line : differences) err << "  " << line << "\n";
+    err << kProgram << "the options do not match the experiment in " << visibleText(dir.string())
+        << ":\n";
+    for (const auto& line : differences) err << "  " << visibleText(line) << "\n";
     message.status = kSweepUsageError;
     return message;
   }
@@ -212,8 +214,9 @@ PlanMessage preparePlan(const std::vector<std::string>& args, std::ostream& out,
   std::vector<std::string> problems;
   const auto base = readUsableConstants(options.constsPath, problems);
   if (!base) {
-    err << kProgram << "the constants file " << options.constsPath << " cannot be used:\n";
-    for (const auto& problem : problems) err << "  " << problem << "\n";
+    err << kProgram << "the constants file " << visibleText(options.constsPath)
+        << " cannot be used:\n";
+    for (const auto& problem : problems) err << "  " << visibleText(problem) << "\n";
     message.status = kSweepFailed;
     return message;
   }
@@ -221,7 +224,7 @@ PlanMessage preparePlan(const std::vector<std::string>& args, std::ostream& out,
   problems = findSetProblems(options.vary, message.plan.sets);
   if (!problems.empty()) {
     err << kProgram << "some parameter sets cannot be used:\n";
-    for (const auto& problem : problems) err << "  " << problem << "\n";
+    for (const auto& problem : problems) err << "  " << visibleText(problem) << "\n";
     message.status = kSweepFailed;
     return message;
   }
@@ -276,7 +279,7 @@ void printTable(std::ostream& out, const std::vector<Variation>& vary, const Pla
   for (std::size_t k = 0; k < sums.size(); ++k) {
     const SetSummary& s = sums[k];
     std::vector<std::string> row = {std::to_string(k)};
-    row.insert(row.end(), plan.sets[k].varied.begin(), plan.sets[k].varied.end());
+    for (const std::string& value : plan.sets[k].varied) row.push_back(visibleText(value));
     row.push_back(std::to_string(s.runs));
     const std::int64_t efficient = s.ends[endColumn(RunEnd::kEfficientPlayer)];
     char share[32] = "";
@@ -524,7 +527,7 @@ int runSweeper(const std::vector<std::string>& args, std::ostream& out, std::ost
   printTable(out, options.vary, plan, sums);
   out << std::flush;
   if (!failure.empty()) {
-    err << kProgram << failure << "; " << finished << " of " << plan.totalRuns()
+    err << kProgram << visibleText(failure) << "; " << finished << " of " << plan.totalRuns()
         << " runs finished and were written\n";
     return kSweepFailed;
   }

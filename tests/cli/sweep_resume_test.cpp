@@ -117,6 +117,29 @@ TEST_F(SweepFolder, ResumeRefusesAnotherPlan) {
   EXPECT_EQ(filesUnder(exp), done);
 }
 
+// Bytes from files and arguments reach the terminal escaped; a folder given as the constants
+// file is named as one; words after the fitness string make the file unusable here.
+TEST_F(SweepFolder, MessagesShowInputsSafely) {
+  const fs::path exp = dir / "exp";
+  std::string text = slurp(small);
+  text.replace(text.find("Mutation: 20"), 12, "Mutation: \x1b[2J");
+  std::ofstream(dir / "odd.txt") << text;
+  EXPECT_EQ(run({"--consts", (dir / "odd.txt").string(), "--out", exp.string()}), 1);
+  EXPECT_THAT(err.str(), HasSubstr("\\x1b[2J"));
+  EXPECT_EQ(err.str().find('\x1b'), std::string::npos);
+  EXPECT_EQ(run({"--consts", dir.string(), "--out", exp.string()}), 1);
+  EXPECT_THAT(err.str(), HasSubstr("is a folder"));
+  text = slurp(small);
+  std::ofstream(dir / "words.txt") << text.substr(0, text.size() - 1) + " works\n";
+  EXPECT_EQ(run({"--consts", (dir / "words.txt").string(), "--out", exp.string()}), 1);
+  EXPECT_THAT(err.str(), HasSubstr("the words after the fitness string"));
+  EXPECT_EQ(run({"--consts", small, "--vary", "fitString=a\x07" "b", "--runs", "1", "--out",
+                 exp.string()}),
+            0);
+  EXPECT_THAT(out.str(), HasSubstr("a\\x07b"));
+  EXPECT_EQ(out.str().find('\x07'), std::string::npos);
+}
+
 // --force replaces only the names the program writes, and never its own input.
 TEST_F(SweepFolder, ForceLeavesInputsAndOtherNames) {
   const fs::path exp = dir / "exp";
