@@ -122,8 +122,7 @@ bool prepareOutputFolder(const fs::path& dir, const std::vector<ParamSet>& sets,
     }
   }
   for (const auto& entry : fs::directory_iterator(dir / kSetsFolder, ec)) {
-    if (isSetFile(entry.path().filename().string()) &&
-        !removeOutput(entry.path(), consts, error)) {
+    if (isSetFile(entry.path().filename().string()) && !removeOutput(entry.path(), consts, error)) {
       return false;
     }
   }

@@ -110,9 +110,9 @@ std::string formatPlanRecord(const PlanRecord& record) {
   for (const Variation& v : record.vary) {
     text += "vary: " + std::string(kParams[v.param].name) + "=";
     for (std::size_t k = 0; k < v.values.size(); ++k) {
-    if (k > 0) text += ',';
-    text += v.values[k];
-  }
+      if (k > 0) text += ',';
+      text += v.values[k];
+    }
     text += "\n";
   }
   return text;
@@ -247,7 +247,8 @@ bool RunsFile::reopen(const fs::path& path, const Plan& plan, std::int64_t keep,
     std::FILE* file = std::fopen(path.string().c_str(), "rb");
     if (file == nullptr) return create(path, error);  // killed before its header
     char buffer[1 << 16];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+      text.append(buffer, n);
     std::fclose(file);
   }
   const std::string header = runsCsvHeader();

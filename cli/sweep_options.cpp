@@ -89,7 +89,7 @@ std::optional<SweepOptions> parseSweepOptions(const std::vector<std::string>& ar
     }
     options.given.insert(*name);
     if (*name == "--per-year" || *name == "--force" || *name == "--resume") {
-      (*name == "--force" ? options.force
+      (*name == "--force"    ? options.force
        : *name == "--resume" ? options.resume
                              : options.perYear) = true;
       continue;

@@ -39,7 +39,7 @@ constexpr int kGo = -1;  // the plan's status when the runs are to be made
 struct Folder {
   FolderLock lock;
   RunsFile runs;
-  std::vector<RunRecord> records;  // the rows written, in run order
+  std::vector<RunRecord> records;    // the rows written, in run order
   std::vector<YearAggregate> years;  // with --per-year, of those rows' runs
 };
 
@@ -86,8 +86,10 @@ std::vector<std::string> planDifferences(const SweepOptions& options, const Plan
   }
   if (options.given.count("--vary") != 0) {
     std::string kept, given;
-    for (const Variation& v : record.vary) kept.append(kept.empty() ? "" : " ").append(valuesText(v));
-    for (const Variation& v : options.vary) given.append(given.empty() ? "" : " ").append(valuesText(v));
+    for (const Variation& v : record.vary)
+      kept.append(kept.empty() ? "" : " ").append(valuesText(v));
+    for (const Variation& v : options.vary)
+      given.append(given.empty() ? "" : " ").append(valuesText(v));
     differ("--vary", kept.empty() ? "none" : kept, given.empty() ? "none" : given);
   }
   if (options.given.count("--consts") != 0) {
@@ -408,8 +410,7 @@ class Collector {
     if (!final && now - saved_ < kYearsSaveInterval) return;
     saved_ = now;
     std::string error;
-    if (!replaceFile(dir_ / kYearsSoFarFile,
-                     encodeYearsSoFar({written_, folder_.years}), error)) {
+    if (!replaceFile(dir_ / kYearsSoFarFile, encodeYearsSoFar({written_, folder_.years}), error)) {
       writeError_ = error;
     }
   }

@@ -1,8 +1,8 @@
 #include "experiment/tables.h"
 
 #include <cctype>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -131,8 +131,8 @@ std::optional<RunRecord> readRunsCsvRow(std::string_view line, const Plan& plan)
     return number(tail[static_cast<std::size_t>(fromEnd)], low, high);
   };
   const std::string_view endText = tail[10];
-  for (RunEnd e : {RunEnd::kTimeLimit, RunEnd::kEfficientPlayer, RunEnd::kExtinct,
-                   RunEnd::kIdsUsedUp}) {
+  for (RunEnd e :
+       {RunEnd::kTimeLimit, RunEnd::kEfficientPlayer, RunEnd::kExtinct, RunEnd::kIdsUsedUp}) {
     if (endName(e) == endText) r.end = e;
   }
   if (r.end == RunEnd::kNone) return none;

@@ -133,8 +133,10 @@ TEST_F(SweepFolder, MessagesShowInputsSafely) {
   std::ofstream(dir / "words.txt") << text.substr(0, text.size() - 1) + " works\n";
   EXPECT_EQ(run({"--consts", (dir / "words.txt").string(), "--out", exp.string()}), 1);
   EXPECT_THAT(err.str(), HasSubstr("the words after the fitness string"));
-  EXPECT_EQ(run({"--consts", small, "--vary", "fitString=a\x07" "b", "--runs", "1", "--out",
-                 exp.string()}),
+  EXPECT_EQ(run({"--consts", small, "--vary",
+                 "fitString=a\x07"
+                 "b",
+                 "--runs", "1", "--out", exp.string()}),
             0);
   EXPECT_THAT(out.str(), HasSubstr("a\\x07b"));
   EXPECT_EQ(out.str().find('\x07'), std::string::npos);
@@ -143,9 +145,8 @@ TEST_F(SweepFolder, MessagesShowInputsSafely) {
 // --force replaces only the names the program writes, and never its own input.
 TEST_F(SweepFolder, ForceLeavesInputsAndOtherNames) {
   const fs::path exp = dir / "exp";
-  ASSERT_EQ(run({"--consts", small, "--vary", "mutation=1,2", "--runs", "1", "--out",
-                 exp.string()}),
-            0);
+  ASSERT_EQ(
+      run({"--consts", small, "--vary", "mutation=1,2", "--runs", "1", "--out", exp.string()}), 0);
   std::ofstream(exp / "sets" / "set-07.txt") << "mine";
   fs::create_directories(exp / "sets" / "set-99.txt");
   fs::create_symlink(exp / "sets" / "set-1.txt", dir / "link.txt");
@@ -192,9 +193,9 @@ TEST_P(KilledSweep, ResumesToTheFilesOfAnUninterruptedSweep) {
   const std::string consts = KESTRAVIN_SHIPPED_CONSTS;
   const char* jobs = GetParam();
   const fs::path whole = dir / "whole";
-  const std::vector<std::string> plan = {"--consts", consts,      "--vary", "mutation=0,10",
-                                         "--vary",   "maxGen=900", "--runs", "16",
-                                         "--seed",   "31",        "--per-year"};
+  const std::vector<std::string> plan = {"--consts", consts,       "--vary",    "mutation=0,10",
+                                         "--vary",   "maxGen=900", "--runs",    "16",
+                                         "--seed",   "31",         "--per-year"};
   std::vector<std::string> args = plan;
   args.insert(args.end(), {"--jobs", jobs, "--out", whole.string()});
   ASSERT_EQ(run(args), 0) << err.str();
@@ -250,9 +251,8 @@ TEST_F(SweepFolder, FullDiskLeavesOnlyWholeRows) {
       std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
       setrlimit(RLIMIT_FSIZE, &limit);
       std::freopen("/dev/null", "w", stdout);
-      test::execProgram(KESTRAVIN_SWEEP_PROGRAM, "--consts", consts.c_str(), "--vary",
-                        "maxGen=60", "--runs", "60", "--jobs", "1", "--seed", "2", "--out",
-                        exp.c_str());
+      test::execProgram(KESTRAVIN_SWEEP_PROGRAM, "--consts", consts.c_str(), "--vary", "maxGen=60",
+                        "--runs", "60", "--jobs", "1", "--seed", "2", "--out", exp.c_str());
     }
     close(errors[1]);
     std::string said;
@@ -272,7 +272,9 @@ TEST_F(SweepFolder, FullDiskLeavesOnlyWholeRows) {
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs.back(), '\n');
     EXPECT_LE(runs.size(), size);
-    const auto fields = [](const std::string& line) { return std::count(line.begin(), line.end(), ','); };
+    const auto fields = [](const std::string& line) {
+      return std::count(line.begin(), line.end(), ',');
+    };
     std::istringstream lines(runs);
     std::string header, line;
     std::getline(lines, header);

@@ -48,7 +48,8 @@ TEST(ConstantsFile, TrailingTextIsReportedWhereItIs) {
   EXPECT_EQ(r.params.maxGen, 5000);
   ASSERT_FALSE(r.problems.empty());
   EXPECT_THAT(r.problems[0], HasSubstr("Entry 11 (Max Gen:): \"5000x\" is not a whole number"));
-  const auto words = read("a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 i 9 j 10 k 11 l 12 m 13 n evolution works");
+  const auto words =
+      read("a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 i 9 j 10 k 11 l 12 m 13 n evolution works");
   EXPECT_EQ(words.params.fitString, "evolution");
   ASSERT_EQ(words.problems.size(), 1u);
   EXPECT_THAT(words.problems[0],
