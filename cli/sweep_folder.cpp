@@ -91,7 +91,9 @@ bool writeWholeFile(const fs::path& path, std::string_view text, std::string& er
   const int writeError = errno;
   ok = std::fclose(file) == 0 && ok;
   if (!ok) {
-    std::remove(path.string().c_str());  // no cut-off file is left to read as whole
+    // No cut-off file is left to read as whole (a device such as /dev/full stays).
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
     error = path.string() + " could not be written: " +
             std::strerror(writeError != 0 ? writeError
                           : errno != 0    ? errno

@@ -46,13 +46,16 @@ for how in TERM KILL0; do
     done
   fi
   wait "$job" || true
-  if [ -f "$out/summary.csv" ] && ! grep -q ',interrupted$' "$out/summary.csv"; then
-    echo "a stopped sweep left a summary that is not marked interrupted"
+  stopped=$(($(rows "$out") - 1))
+  # A summary that reads as complete only beside every row (the job may have just ended).
+  if [ -f "$out/summary.csv" ] && grep -q ',complete$' "$out/summary.csv" &&
+    [ "$(rows "$out")" -ne "$(rows "$work/long")" ]; then
+    echo "a stopped sweep ($how) left a summary that reads as complete beside missing rows"
     exit 1
   fi
   "$mpirun" --oversubscribe -np 3 "$sweep" --resume --jobs 1 --out "$out" > /dev/null
   diff -r "$work/long" "$out"
-  echo "stopped by $how at $(rows "$out") rows and resumed: identical outputs"
+  echo "stopped by $how with $stopped rows written, resumed: identical outputs"
 done
 
 # A process killed in the middle of a long experiment ends the job.
