@@ -25,7 +25,7 @@ fi
 
 # Stopped (mpirun's SIGTERM; process 0 killed outright) once some rows are on disk, then
 # resumed: the files of the same sweep made at once.
-long=(--consts "$consts" --vary mutation=0,10 --vary maxGen=900 --runs 20 --seed 7 --per-year)
+long=(--consts "$consts" --vary mutation=0,10 --vary maxGen=2500 --runs 20 --seed 7 --per-year)
 "$sweep" "${long[@]}" --jobs 2 --out "$work/long" > /dev/null
 rows() { [ -f "$1/runs.csv" ] && wc -l < "$1/runs.csv" || echo 0; }
 for how in TERM KILL0; do
