@@ -182,14 +182,17 @@ class Collector {
 
   /// The yearly figures of the rows written, saved beside them now and then (always when final).
   void saveYears(bool final) {
-    if (!perYear_ || !writeError_.empty()) return;
+    if (!perYear_ || !writeError_.empty() || (savedRuns_ == written_ && !final)) return;
     const auto now = Clock::now();
-    if (!final && now - saved_ < kYearsSaveInterval) return;
-    saved_ = now;
+    if (!final && now < nextSave_) return;
     std::string error;
     if (!replaceFile(dir_ / kYearsSoFarFile, encodeYearsSoFar({written_, folder_.years}), error)) {
       writeError_ = error;
     }
+    savedRuns_ = written_;
+    // Large figures are saved less often: saving takes at most a tenth of the time.
+    nextSave_ =
+        Clock::now() + std::max<Clock::duration>(kYearsSaveInterval, 9 * (Clock::now() - now));
   }
 
   void startAt(std::int64_t written) { written_ = written; }
@@ -208,7 +211,8 @@ class Collector {
   std::int64_t written_ = 0;
   bool ended_ = false, stopped_ = false;
   std::string failure_, writeError_;
-  Clock::time_point saved_ = Clock::now();
+  std::int64_t savedRuns_ = -1;
+  Clock::time_point nextSave_ = Clock::now() + kYearsSaveInterval;
 };
 
 // Process 0's word to every process after each round of reports.

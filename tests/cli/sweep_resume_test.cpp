@@ -233,6 +233,22 @@ TEST_P(KilledSweep, ResumesToTheFilesOfAnUninterruptedSweep) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, KilledSweep, ::testing::Values("1", "2"));
 
+// A signal while the set files are written ends the sweep as any interruption does (status
+// 130, an interrupted summary), not silently.
+TEST_F(SweepFolder, SignalDuringSetUpEndsAsDocumented) {
+  if (KESTRAVIN_TEST_EMULATOR[0] != '\0') GTEST_SKIP() << "signals under an emulator";
+  const fs::path exp = dir / "exp";
+  const pid_t child = startSweep("--consts", small.c_str(), "--vary", "mutation=0:999", "--runs",
+                                 "1", "--seed", "1", "--out", exp.c_str());
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(waitFor(child, [&] { return fs::exists(exp / "sets"); }));
+  kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+}
+
 // Files that cannot grow (a full disk, here a file size limit): a set-up that fails leaves
 // nothing behind; later, runs.csv keeps only whole rows and nothing reads as complete. Each
 // failure says why.
