@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/checkpoints.h"
+#include "cli/command_line.h"
 #include "cli/constants_input.h"
 #include "cli/interrupt.h"
 #include "cli/output_files.h"
@@ -122,8 +123,8 @@ bool start(const SimOptions& options, std::optional<Simulation>& made, std::ostr
   if (!options.resumePath.empty()) {
     LoadedRun loaded = readRunFile(options.resumePath);
     if (!loaded.run) {
-      err << kProgram << "cannot resume from " << options.resumePath << ": " << loaded.error
-          << "\n";
+      err << kProgram << "cannot resume from " << visibleText(options.resumePath) << ": "
+          << visibleText(loaded.error) << "\n";
       return false;
     }
     made.emplace(std::move(*loaded.run));
@@ -143,8 +144,9 @@ bool start(const SimOptions& options, std::optional<Simulation>& made, std::ostr
   std::vector<std::string> problems;
   const auto params = readUsableConstants(options.constsPath, problems);
   if (!params) {
-    err << kProgram << "the constants file " << options.constsPath << " cannot be used:\n";
-    for (const auto& problem : problems) err << "  " << problem << "\n";
+    err << kProgram << "the constants file " << visibleText(options.constsPath)
+        << " cannot be used:\n";
+    for (const auto& problem : problems) err << "  " << visibleText(problem) << "\n";
     return false;
   }
   const std::uint32_t seed = options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
@@ -164,7 +166,7 @@ int runSimulator(const std::vector<std::string>& args, std::ostream& out, std::o
   std::string error;
   const auto options = parseSimOptions(args, error);
   if (!options) {
-    err << kProgram << error << "\n";
+    err << kProgram << visibleText(error) << "\n";
     return kSimUsageError;
   }
   if (options->help) {
@@ -172,7 +174,7 @@ int runSimulator(const std::vector<std::string>& args, std::ostream& out, std::o
     return out ? kSimOk : kSimFailed;
   }
   if (const auto clash = collision(*options)) {
-    err << kProgram << "refused: " << *clash << ", which would be overwritten\n";
+    err << kProgram << "refused: " << visibleText(*clash) << ", which would be overwritten\n";
     return kSimUsageError;
   }
 
