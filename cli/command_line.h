@@ -40,4 +40,8 @@ std::optional<std::int64_t> numberValue(std::string_view option, std::string_vie
 /// The value of --seed: a whole number from 0 to 4294967295.
 std::optional<std::uint32_t> seedValue(std::string_view text, std::string& error);
 
+/// Text from files and arguments made safe for a terminal: control bytes (and DEL) are shown
+/// escaped, "\x1b", so that a file cannot clear the screen or move the cursor.
+std::string visibleText(std::string_view text);
+
 }  // namespace kestravin

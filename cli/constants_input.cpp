@@ -1,14 +1,25 @@
 #include "cli/constants_input.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "config/constants_file.h"
 
 namespace kestravin {
 
 std::optional<SimParams> readUsableConstants(const std::filesystem::path& path,
                                              std::vector<std::string>& problems) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    problems.push_back("the constants file " + path.string() + " is a folder, not a file");
+    return std::nullopt;
+  }
+  errno = 0;
   const ConstantsReading reading = readConstants(path);
   if (!reading.opened) {
-    problems.push_back("cannot open the constants file " + path.string());
+    const int why = errno;
+    problems.push_back("cannot open the constants file " + path.string() +
+                       (why != 0 ? std::string(": ") + std::strerror(why) : std::string()));
     return std::nullopt;
   }
   problems = reading.problems;

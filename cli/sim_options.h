@@ -11,9 +11,12 @@ namespace kestravin {
 struct SimOptions {
   std::string constsPath = "consts.txt";
   std::optional<std::uint32_t> seed;
-  std::string reportPath;  // empty: no report
-  std::string csvPath;     // empty: no CSV
-  bool diversity = false;  // the CSV also has each year's diversity
+  std::string reportPath;                       // empty: no report
+  std::string csvPath;                          // empty: no CSV
+  bool diversity = false;                       // the CSV also has each year's diversity
+  std::string checkpointPath;                   // empty: no run file written
+  std::optional<std::int32_t> checkpointEvery;  // years between checkpoints; none: by time
+  std::string resumePath;                       // empty: a new run from the constants file
   bool help = false;
 };
 

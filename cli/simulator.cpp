@@ -2,9 +2,13 @@
 
 #include <chrono>
 #include <ctime>
+#include <iterator>
 #include <new>
 #include <optional>
+#include <string_view>
 
+#include "cli/checkpoints.h"
+#include "cli/command_line.h"
 #include "cli/constants_input.h"
 #include "cli/interrupt.h"
 #include "cli/output_files.h"
@@ -13,6 +17,7 @@
 #include "engine/simulation.h"
 #include "report/history_csv.h"
 #include "report/report_writer.h"
+#include "report/run_file_store.h"
 
 namespace kestravin {
 
@@ -27,21 +32,34 @@ void printProgress(std::ostream& err, const Simulation& run) {
       << s.maxFitness << " of " << run.team().targetFitness << "   " << std::flush;
 }
 
-// An output that names an input or another output would destroy it: refused by name.
+// An output that names an input or another output would destroy it: refused by name. The
+// checkpoint may replace the run file it resumes, which is read whole first.
 std::optional<std::string> collision(const SimOptions& options) {
+  const bool resuming = !options.resumePath.empty();
   const struct {
     const std::string& path;
     const char* option;
-  } outputs[] = {{options.reportPath, "--report"}, {options.csvPath, "--csv"}};
+  } outputs[] = {{options.reportPath, "--report"},
+                 {options.csvPath, "--csv"},
+                 {options.checkpointPath, "--checkpoint"}};
   for (const auto& out : outputs) {
     if (out.path.empty()) continue;
-    if (sameFile(out.path, options.constsPath)) {
+    if (!resuming && sameFile(out.path, options.constsPath)) {
       return std::string(out.option) + " " + out.path + " is the constants file";
     }
+    if (resuming && std::string_view(out.option) != "--checkpoint" &&
+        sameFile(out.path, options.resumePath)) {
+      return std::string(out.option) + " " + out.path + " is the run file to resume";
+    }
   }
-  if (!options.reportPath.empty() && !options.csvPath.empty() &&
-      sameFile(options.reportPath, options.csvPath)) {
-    return "--report and --csv name the same file, " + options.csvPath;
+  for (std::size_t a = 0; a < std::size(outputs); ++a) {
+    for (std::size_t b = a + 1; b < std::size(outputs); ++b) {
+      if (!outputs[a].path.empty() && !outputs[b].path.empty() &&
+          sameFile(outputs[a].path, outputs[b].path)) {
+        return std::string(outputs[a].option) + " and " + outputs[b].option +
+               " name the same file, " + outputs[b].path;
+      }
+    }
   }
   return std::nullopt;
 }
@@ -73,12 +91,12 @@ class Outputs {
     }
   }
 
-  // Closes the report and writes the CSV of the years simulated.
-  void finish(const Simulation& run) {
+  // Closes the report and writes the CSV of the years simulated from firstYear on.
+  void finish(const Simulation& run, std::int32_t firstYear) {
     if (report_.isOpen() && !report_.closeReport()) fail(report_.error());
     const std::vector<Diversity>* diversity =
         options_.diversity ? &run.diversityHistory() : nullptr;
-    if (csv_.isOpen() && !csv_.write(run.history(), run.stats().year, diversity)) {
+    if (csv_.isOpen() && !csv_.write(run.history(), run.stats().year, diversity, firstYear)) {
       fail(csv_.error());
     }
   }
@@ -99,6 +117,48 @@ class Outputs {
   bool failed_ = false;
 };
 
+// Makes the run: from the constants file and the seed, or from the run file to resume.
+// false, with the problems printed, when there is none.
+bool start(const SimOptions& options, std::optional<Simulation>& made, std::ostream& err) {
+  if (!options.resumePath.empty()) {
+    LoadedRun loaded = readRunFile(options.resumePath);
+    if (!loaded.run) {
+      err << kProgram << "cannot resume from " << visibleText(options.resumePath) << ": "
+          << visibleText(loaded.error) << "\n";
+      return false;
+    }
+    made.emplace(std::move(*loaded.run));
+    // The run file keeps no diversity: it is measured from the saved year on, which gives
+    // the figures of a run that measured all along.
+    if (options.diversity) {
+      try {
+        made->recordDiversityFromNow();
+      } catch (const std::bad_alloc&) {
+        err << kProgram << "out of memory measuring the diversity of a team of "
+            << made->stats().population << " players\n";
+        return false;
+      }
+    }
+    return true;
+  }
+  std::vector<std::string> problems;
+  const auto params = readUsableConstants(options.constsPath, problems);
+  if (!params) {
+    err << kProgram << "the constants file " << visibleText(options.constsPath)
+        << " cannot be used:\n";
+    for (const auto& problem : problems) err << "  " << visibleText(problem) << "\n";
+    return false;
+  }
+  const std::uint32_t seed = options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
+  try {
+    made.emplace(*params, seed, options.diversity);
+  } catch (const std::bad_alloc&) {
+    err << kProgram << "out of memory creating a team of " << params->teamSize << " players\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int runSimulator(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -106,7 +166,7 @@ int runSimulator(const std::vector<std::string>& args, std::ostream& out, std::o
   std::string error;
   const auto options = parseSimOptions(args, error);
   if (!options) {
-    err << kProgram << error << "\n";
+    err << kProgram << visibleText(error) << "\n";
     return kSimUsageError;
   }
   if (options->help) {
@@ -114,45 +174,39 @@ int runSimulator(const std::vector<std::string>& args, std::ostream& out, std::o
     return out ? kSimOk : kSimFailed;
   }
   if (const auto clash = collision(*options)) {
-    err << kProgram << "refused: " << *clash << ", which would be overwritten\n";
+    err << kProgram << "refused: " << visibleText(*clash) << ", which would be overwritten\n";
     return kSimUsageError;
   }
 
-  std::vector<std::string> problems;
-  const auto params = readUsableConstants(options->constsPath, problems);
-  if (!params) {
-    err << kProgram << "the constants file " << options->constsPath << " cannot be used:\n";
-    for (const auto& problem : problems) err << "  " << problem << "\n";
-    return kSimFailed;
-  }
+  std::optional<Simulation> made;
+  if (!start(*options, made, err)) return kSimFailed;
+  Simulation& run = *made;
+  // A resumed run's outputs continue those written up to its checkpoint: its years only.
+  const bool resumed = !options->resumePath.empty();
+  const std::int32_t firstYear = resumed ? run.stats().year + 1 : 0;
 
   // From here on an interruption ends the run at the end of a year, with whole outputs.
   const InterruptWatch interrupts;
   Outputs outputs(*options, err);
   if (!outputs.create()) return kSimFailed;
-  const std::uint32_t seed = options->seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
-  std::optional<Simulation> made;
-  try {
-    made.emplace(*params, seed, options->diversity);
-  } catch (const std::bad_alloc&) {
-    err << kProgram << "out of memory creating a team of " << params->teamSize << " players\n";
-    return kSimFailed;
-  }
-  Simulation& run = *made;
-  outputs.writeBlock(run);
+  Checkpoints checkpoints(options->checkpointPath, options->checkpointEvery, err);
+  if (!resumed) outputs.writeBlock(run);
 
   auto nextProgress = std::chrono::steady_clock::now() + kProgressInterval;
   while (run.end() == RunEnd::kNone && InterruptWatch::signal() == 0) {
     run.advance();
     if (run.end() == RunEnd::kOutOfMemory) break;  // the last whole year is already written
     outputs.writeBlock(run);
+    checkpoints.afterYear(run);
     if (showProgress && std::chrono::steady_clock::now() >= nextProgress) {
       printProgress(err, run);
       nextProgress += kProgressInterval;
     }
   }
   if (showProgress) err << "\r\x1b[K" << std::flush;
-  outputs.finish(run);
+  outputs.finish(run, firstYear);
+  // A run out of memory keeps its last checkpoint, which a machine with more can continue.
+  if (run.end() != RunEnd::kOutOfMemory) checkpoints.atStop(run);
 
   if (run.end() == RunEnd::kOutOfMemory) {
     err << kProgram << "out of memory at year " << run.shownYear() << " (team of "
@@ -170,7 +224,7 @@ int runSimulator(const std::vector<std::string>& args, std::ostream& out, std::o
     err << kProgram << "standard output could not be written\n";
     return kSimFailed;
   }
-  return outputs.failed() ? kSimFailed : kSimOk;
+  return outputs.failed() || checkpoints.failed() ? kSimFailed : kSimOk;
 }
 
 }  // namespace kestravin

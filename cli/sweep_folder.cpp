@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/output_files.h"
+#include "cli/sweep_journal.h"
 #include "config/constants_file.h"
 
 namespace kestravin {
@@ -13,15 +14,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kOutputs[] = {kRunsFile, kSummaryFile, kYearsFile, kYearsPlotFile,
-                                         kFitnessPlotFile};
+constexpr std::string_view kOutputs[] = {kRunsFile,      kSummaryFile,     kYearsFile,
+                                         kYearsPlotFile, kFitnessPlotFile, kPlanFile,
+                                         kYearsSoFarFile};
 
-// Whether a file in the sets folder is an earlier experiment's: "set-<digits>.txt".
+// Whether a name in the sets folder is one this program writes: "set-N.txt", N a set number
+// as setFileName writes it.
 bool isSetFile(const std::string& name) {
-  if (name.rfind("set-", 0) != 0 || name.size() <= 8) return false;
-  if (name.compare(name.size() - 4, 4, ".txt") != 0) return false;
-  for (std::size_t k = 4; k + 4 < name.size(); ++k) {
-    if (name[k] < '0' || name[k] > '9') return false;
+  for (std::size_t set = 0; set < static_cast<std::size_t>(kMaxSets); ++set) {
+    if (name == setFileName(set)) return true;
+  }
+  return false;
+}
+
+// Removes a file the program writes, unless it is not a plain file or it is the input.
+bool removeOutput(const fs::path& path, const fs::path& consts, std::string& error) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(path, ec);
+  if (!fs::exists(status)) return true;
+  if (!fs::is_regular_file(status) && !fs::is_symlink(status)) return true;
+  if (fs::equivalent(path, consts, ec)) return true;
+  fs::remove(path, ec);
+  if (ec) {
+    error = path.string() + " could not be removed: " + ec.message();
+    return false;
   }
   return true;
 }
@@ -50,6 +66,10 @@ std::optional<FolderProblem> checkOutputFolder(const fs::path& dir, bool force,
     input = input || (isSetFile(consts.filename().string()) &&
                       sameFile(consts.parent_path().empty() ? "." : consts.parent_path(),
                                dir / kSetsFolder));
+    // However the constants file is reached (a link, another path), it is never replaced.
+    for (const auto& entry : fs::directory_iterator(dir / kSetsFolder, ec)) {
+      input = input || fs::equivalent(entry.path(), consts, ec);
+    }
     if (input) {
       return FolderProblem{2, "the constants file " + consts.string() +
                                   " is one of the outputs in " + dir.string() +
@@ -71,6 +91,9 @@ bool writeWholeFile(const fs::path& path, std::string_view text, std::string& er
   const int writeError = errno;
   ok = std::fclose(file) == 0 && ok;
   if (!ok) {
+    // No cut-off file is left to read as whole (a device such as /dev/full stays).
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
     error = path.string() + " could not be written: " +
             std::strerror(writeError != 0 ? writeError
                           : errno != 0    ? errno
@@ -79,8 +102,7 @@ bool writeWholeFile(const fs::path& path, std::string_view text, std::string& er
   return ok;
 }
 
-bool prepareOutputFolder(const fs::path& dir, const std::vector<ParamSet>& sets,
-                         std::string& error) {
+bool createOutputFolder(const fs::path& dir, std::string& error) {
   std::error_code ec;
   fs::create_directories(dir / kSetsFolder, ec);
   if (ec) {
@@ -88,15 +110,23 @@ bool prepareOutputFolder(const fs::path& dir, const std::vector<ParamSet>& sets,
             " could not be created: " + ec.message();
     return false;
   }
+  return true;
+}
+
+bool prepareOutputFolder(const fs::path& dir, const std::vector<ParamSet>& sets,
+                         const fs::path& consts, std::string& error) {
+  std::error_code ec;
   for (std::string_view name : kOutputs) {
-    fs::remove(dir / name, ec);
-    if (ec) {
-      error = (dir / name).string() + " could not be removed: " + ec.message();
+    fs::path part = dir / name;
+    part += kPartSuffix;
+    if (!removeOutput(dir / name, consts, error) || !removeOutput(part, consts, error)) {
       return false;
     }
   }
   for (const auto& entry : fs::directory_iterator(dir / kSetsFolder, ec)) {
-    if (isSetFile(entry.path().filename().string())) fs::remove(entry.path(), ec);
+    if (isSetFile(entry.path().filename().string()) && !removeOutput(entry.path(), consts, error)) {
+      return false;
+    }
   }
   for (std::size_t k = 0; k < sets.size(); ++k) {
     if (!writeWholeFile(dir / kSetsFolder / setFileName(k), formatConstants(sets[k].params),

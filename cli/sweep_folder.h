@@ -31,10 +31,14 @@ struct FolderProblem {
 std::optional<FolderProblem> checkOutputFolder(const std::filesystem::path& dir, bool force,
                                                const std::filesystem::path& consts);
 
-/// Creates dir and its sets folder, removes the outputs of an earlier experiment there and
-/// writes each set's constants file. false, with error, when that fails.
+/// Creates dir and its sets folder; false, with error, when that fails.
+bool createOutputFolder(const std::filesystem::path& dir, std::string& error);
+
+/// Removes the outputs of an earlier experiment in dir (only the names this program writes,
+/// and never consts however it is reached) and writes each set's constants file. false, with
+/// error, when that fails.
 bool prepareOutputFolder(const std::filesystem::path& dir, const std::vector<ParamSet>& sets,
-                         std::string& error);
+                         const std::filesystem::path& consts, std::string& error);
 
 /// Writes text into a file whole; false, with error, when it cannot be written.
 bool writeWholeFile(const std::filesystem::path& path, std::string_view text, std::string& error);

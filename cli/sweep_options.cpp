@@ -8,7 +8,8 @@ namespace kestravin {
 
 const char* const kSweepUsage =
     "usage: kestravin-sweep [--consts FILE] [--vary NAME=VALUES]... [--runs N] [--seed S]\n"
-    "                       [--jobs J] [--per-year] [--diversity] [--out DIR] [--force]\n"
+    "                       [--jobs J] [--per-year] [--diversity] [--out DIR]\n"
+    "                       [--force | --resume]\n"
     "\n"
     "Runs an experiment: many runs of each parameter set, with their statistics and plots.\n"
     "\n"
@@ -36,11 +37,16 @@ const char* const kSweepUsage =
     "  --out DIR           the output folder (default: experiment)\n"
     "  --force             write into a folder that already holds files (the outputs of an\n"
     "                      earlier experiment there are replaced)\n"
+    "  --resume            go on with the interrupted experiment in --out DIR: only its\n"
+    "                      missing runs are made; other options, when given, must match its\n"
+    "                      plan (DIR/plan.txt)\n"
     "  --help              show this text\n"
     "\n"
     "Writes into DIR: runs.csv (one row per run), summary.csv (one row per set),\n"
-    "years-to-perfect.svg, with --per-year years.csv and fitness.svg, and sets/set-N.txt, the\n"
-    "constants file of set N. Any run can be replayed alone:\n"
+    "years-to-perfect.svg, with --per-year years.csv and fitness.svg, sets/set-N.txt (the\n"
+    "constants file of set N) and plan.txt. runs.csv grows as the runs finish; the others are\n"
+    "written at the end. One sweep at a time writes into a folder. Any run can be replayed\n"
+    "alone:\n"
     "  kestravin-sim --consts DIR/sets/set-N.txt --seed SEED\n"
     "with the set and seed of its row in runs.csv.\n"
     "\n"
@@ -50,8 +56,9 @@ const char* const kSweepUsage =
     "Exit status: 0 when every run was made and every output written; 1 for parameters that\n"
     "cannot be used (every problem listed, with its set), an output that cannot be written,\n"
     "or too little memory; 2 for a bad command line or an output folder that holds files\n"
-    "(without --force); 130 or 143 when interrupted (SIGINT, SIGTERM): the finished runs are\n"
-    "written and the summary is marked interrupted.\n";
+    "(without --force), a folder another sweep is writing into, or a --resume that does not\n"
+    "match; 130 or 143 when interrupted (SIGINT, SIGTERM): the finished runs are written and\n"
+    "the summary is marked interrupted; --resume goes on from there.\n";
 
 namespace {
 
@@ -86,8 +93,11 @@ std::optional<SweepOptions> parseSweepOptions(const std::vector<std::string>& ar
       options.help = true;
       continue;
     }
-    if (*name == "--per-year" || *name == "--force") {
-      (*name == "--force" ? options.force : options.perYear) = true;
+    options.given.insert(*name);
+    if (*name == "--per-year" || *name == "--force" || *name == "--resume") {
+      (*name == "--force"    ? options.force
+       : *name == "--resume" ? options.resume
+                             : options.perYear) = true;
       continue;
     }
     if (*name == "--diversity") {
@@ -128,6 +138,10 @@ std::optional<SweepOptions> parseSweepOptions(const std::vector<std::string>& ar
       if (!jobs) return std::nullopt;
       options.jobs = static_cast<int>(*jobs);
     }
+  }
+  if (options.force && options.resume) {
+    error = "give --force (start afresh) or --resume (go on), not both";
+    return std::nullopt;
   }
   std::int64_t sets = 0;
   if (!setCount(options.vary, sets)) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ struct SweepOptions {
   bool diversity = false;
   std::string outDir = "experiment";
   bool force = false;
+  bool resume = false;
   bool help = false;
+  std::set<std::string> given;  // the options given, by name ("--seed")
 };
 
 /// The usage text printed by --help.

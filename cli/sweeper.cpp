@@ -6,14 +6,19 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "cli/command_line.h"
 #include "cli/constants_input.h"
 #include "cli/interrupt.h"
 #include "cli/sweep_folder.h"
+#include "cli/sweep_journal.h"
 #include "cli/sweep_options.h"
+#include "cli/sweep_setup.h"
+#include "config/constants_file.h"
 #include "experiment/exchange.h"
 #include "experiment/plots.h"
 #include "experiment/runner.h"
@@ -29,59 +34,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 constexpr const char* kProgram = "kestravin-sweep: ";
-constexpr int kGo = -1;  // the plan's status when the runs are to be made
-
-// Reads and checks everything before anything is written; on success creates the folder.
-PlanMessage preparePlan(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                        SweepOptions& options) {
-  PlanMessage message;
-  std::string error;
-  auto parsed = parseSweepOptions(args, error);
-  if (!parsed) {
-    err << kProgram << error << "\n";
-    message.status = kSweepUsageError;
-    return message;
-  }
-  options = std::move(*parsed);
-  if (options.help) {
-    out << kSweepUsage << std::flush;
-    message.status = out ? kSweepOk : kSweepFailed;
-    return message;
-  }
-  std::vector<std::string> problems;
-  const auto base = readUsableConstants(options.constsPath, problems);
-  if (!base) {
-    err << kProgram << "the constants file " << options.constsPath << " cannot be used:\n";
-    for (const auto& problem : problems) err << "  " << problem << "\n";
-    message.status = kSweepFailed;
-    return message;
-  }
-  message.plan.sets = makeSets(*base, options.vary);
-  problems = findSetProblems(options.vary, message.plan.sets);
-  if (!problems.empty()) {
-    err << kProgram << "some parameter sets cannot be used:\n";
-    for (const auto& problem : problems) err << "  " << problem << "\n";
-    message.status = kSweepFailed;
-    return message;
-  }
-  if (const auto problem = checkOutputFolder(options.outDir, options.force, options.constsPath)) {
-    err << kProgram << problem->message << "\n";
-    message.status = problem->status;
-    return message;
-  }
-  if (!prepareOutputFolder(options.outDir, message.plan.sets, error)) {
-    err << kProgram << error << "\n";
-    message.status = kSweepFailed;
-    return message;
-  }
-  message.plan.runsPerSet = options.runs;
-  message.plan.seed = options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
-  message.jobs = options.jobs;
-  message.perYear = options.perYear;
-  message.diversity = options.diversity;
-  message.status = kGo;
-  return message;
-}
 
 std::string clockText(double seconds) {
   const auto s = static_cast<long long>(seconds + 0.5);
@@ -92,18 +44,6 @@ std::string clockText(double seconds) {
     std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
   }
   return text;
-}
-
-void printProgress(std::ostream& err, const Runner& runner, Clock::time_point start, bool shared) {
-  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  const std::int64_t done = runner.done(), total = runner.total();
-  err << "\rruns " << done << " of " << total << (shared ? " (this process)" : "") << "  elapsed "
-      << clockText(elapsed);
-  if (done > 0) {
-    err << "  left about "
-        << clockText(elapsed * static_cast<double>(total - done) / static_cast<double>(done));
-  }
-  err << "   " << std::flush;
 }
 
 // The closing table: per set its varied values, the share of runs that ended efficient and
@@ -118,7 +58,7 @@ void printTable(std::ostream& out, const std::vector<Variation>& vary, const Pla
   for (std::size_t k = 0; k < sums.size(); ++k) {
     const SetSummary& s = sums[k];
     std::vector<std::string> row = {std::to_string(k)};
-    row.insert(row.end(), plan.sets[k].varied.begin(), plan.sets[k].varied.end());
+    for (const std::string& value : plan.sets[k].varied) row.push_back(visibleText(value));
     row.push_back(std::to_string(s.runs));
     const std::int64_t efficient = s.ends[endColumn(RunEnd::kEfficientPlayer)];
     char share[32] = "";
@@ -147,43 +87,39 @@ void printTable(std::ostream& out, const std::vector<Variation>& vary, const Pla
 
 bool writeOutput(const fs::path& path, const std::function<void(std::ostream&)>& write,
                  std::ostream& err) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) write(file);
-  file.close();
-  if (!file) {
-    err << kProgram << path.string() << " could not be written\n";
+  std::ostringstream text;
+  write(text);
+  std::string error;
+  if (!replaceFile(path, text.str(), error)) {
+    err << kProgram << error << "\n";
     return false;
   }
   return true;
 }
 
-// Writes the outputs of the finished runs; false when one could not be written.
-bool writeOutputs(const fs::path& dir, const SweepOptions& options, const Plan& plan,
-                  const RunnerResult& result, Completion completion,
+// Writes the closing outputs beside their names and renames them into place, the summary
+// last; false when one could not be written.
+bool writeOutputs(const fs::path& dir, const std::vector<Variation>& vary, const Plan& plan,
+                  bool perYear, bool diversity, const SweepFolder& folder, Completion completion,
                   const std::vector<SetSummary>& sums, std::ostream& err) {
-  const PlotContext context{plan, options.vary};
+  const PlotContext context{plan, vary};
   bool ok = writeOutput(
-      dir / kRunsFile,
-      [&](std::ostream& o) { writeRunsCsv(o, plan, result.records, options.diversity); }, err);
-  ok = writeOutput(
-           dir / kSummaryFile, [&](std::ostream& o) { writeSummaryCsv(o, plan, sums, completion); },
-           err) &&
-       ok;
-  ok = writeOutput(
-           dir / kYearsPlotFile,
-           [&](std::ostream& o) { o << yearsToPerfectPlot(context, sums, result.records); }, err) &&
-       ok;
-  if (options.perYear) {
+      dir / kYearsPlotFile,
+      [&](std::ostream& o) { o << yearsToPerfectPlot(context, sums, folder.records); }, err);
+  if (perYear) {
     ok = writeOutput(
-             dir / kYearsFile,
-             [&](std::ostream& o) { writeYearsCsv(o, result.years, options.diversity); }, err) &&
+             dir / kYearsFile, [&](std::ostream& o) { writeYearsCsv(o, folder.years, diversity); },
+             err) &&
          ok;
     ok = writeOutput(
              dir / kFitnessPlotFile,
-             [&](std::ostream& o) { o << fitnessPlot(context, result.years); }, err) &&
+             [&](std::ostream& o) { o << fitnessPlot(context, folder.years); }, err) &&
          ok;
   }
-  return ok;
+  return writeOutput(
+             dir / kSummaryFile,
+             [&](std::ostream& o) { writeSummaryCsv(o, plan, sums, completion); }, err) &&
+         ok;
 }
 
 std::vector<SetSummary> summarizeSets(const Plan& plan, const std::vector<RunRecord>& records) {
@@ -194,16 +130,110 @@ std::vector<SetSummary> summarizeSets(const Plan& plan, const std::vector<RunRec
   return sums;
 }
 
+// Process 0's side of the runs: the finished runs of every process, written to runs.csv in
+// run order as soon as the runs before them are written.
+class Collector {
+ public:
+  Collector(const Plan& plan, const fs::path& dir, bool perYear, bool diversity,
+            SweepFolder& folder)
+      : plan_(plan), dir_(dir), perYear_(perYear), diversity_(diversity), folder_(folder) {}
+
+  /// Takes one report per process; false once a row cannot be written.
+  void take(std::vector<std::string>& parts, Peers& peers) {
+    ended_ = true;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+      Progress progress;
+      try {
+        progress = decodeProgress(parts[p]);
+      } catch (const std::exception& e) {
+        peers.abort(std::string(kProgram) + "process 0 could not read process " +
+                    std::to_string(p) + "'s runs: " + e.what());
+      }
+      ended_ = ended_ && progress.ended;
+      stopped_ = stopped_ || progress.stopped;
+      if (failure_.empty() && !progress.failure.empty()) {
+        failure_ = parts.size() > 1 ? "process " + std::to_string(p) + ": " + progress.failure
+                                    : progress.failure;
+      }
+      for (FinishedRun& made : progress.runs) {
+        const std::int64_t run = made.record.run;
+        pending_.emplace(run, std::move(made));
+      }
+      parts[p].clear();
+    }
+    std::string rows;
+    std::int64_t next = static_cast<std::int64_t>(folder_.records.size());
+    for (auto at = pending_.find(next); at != pending_.end(); at = pending_.find(next)) {
+      rows += runsCsvRow(plan_, at->second.record, diversity_);
+      folder_.records.push_back(at->second.record);
+      if (perYear_) folder_.years[at->second.record.set].merge(at->second.years);
+      pending_.erase(at);
+      ++next;
+    }
+    if (!rows.empty() && writeError_.empty()) {
+      std::string error;
+      if (!folder_.runs.append(rows, error)) {
+        writeError_ = error;
+        folder_.records.resize(folder_.records.size() - static_cast<std::size_t>(next - written_));
+        return;
+      }
+      written_ = next;
+    }
+    saveYears(false);
+  }
+
+  /// The yearly figures of the rows written, saved beside them now and then (always when final).
+  void saveYears(bool final) {
+    if (!perYear_ || !writeError_.empty() || (savedRuns_ == written_ && !final)) return;
+    const auto now = Clock::now();
+    if (!final && now < nextSave_) return;
+    std::string error;
+    if (!replaceFile(dir_ / kYearsSoFarFile, encodeYearsSoFar({written_, folder_.years}), error)) {
+      writeError_ = error;
+    }
+    savedRuns_ = written_;
+    // Large figures are saved less often: saving takes at most a tenth of the time.
+    nextSave_ =
+        Clock::now() + std::max<Clock::duration>(kYearsSaveInterval, 9 * (Clock::now() - now));
+  }
+
+  void startAt(std::int64_t written) { written_ = written; }
+  bool ended() const { return ended_; }
+  bool stopped() const { return stopped_; }
+  const std::string& failure() const { return failure_; }
+  const std::string& writeError() const { return writeError_; }
+
+ private:
+  static constexpr auto kYearsSaveInterval = std::chrono::seconds(5);
+  const Plan& plan_;
+  fs::path dir_;
+  bool perYear_;
+  bool diversity_;
+  SweepFolder& folder_;
+  std::map<std::int64_t, FinishedRun> pending_;  // finished, not yet written
+  std::int64_t written_ = 0;
+  bool ended_ = false, stopped_ = false;
+  std::string failure_, writeError_;
+  std::int64_t savedRuns_ = -1;
+  Clock::time_point nextSave_ = Clock::now() + kYearsSaveInterval;
+};
+
+// Process 0's word to every process after each round of reports.
+enum Word : char { kGoOn = 'g', kHalt = 'h', kAllEnded = 'e' };
+
 }  // namespace
 
 int runSweeper(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                bool showProgress, Peers& peers) {
+  // From here on a signal is noted, not fatal: the set-up ends cleanly or the runs stop.
+  const InterruptWatch interrupts;
   const bool lead = peers.rank() == 0;
   SweepOptions options;
+  SweepFolder folder;
   PlanMessage message;
   std::string bytes;
   if (lead) {
-    message = preparePlan(args, out, err, options);
+    message = preparePlan(args, out, err, options, folder);
     bytes = encodePlan(message);
   }
   peers.broadcast(bytes);
@@ -219,56 +249,79 @@ int runSweeper(const std::vector<std::string>& args, std::ostream& out, std::ost
   const Plan& plan = message.plan;
   if (lead) out << "Seed: " << plan.seed << "\n" << std::flush;
 
-  // From here on an interruption lets the runs in progress end at the end of a year.
-  const InterruptWatch interrupts;
   const int jobs = message.jobs > 0
                        ? message.jobs
                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const Share share{peers.rank(), peers.size()};
+  const Share share{message.firstRun + peers.rank(), peers.size()};
   Runner runner(
       plan, share, jobs, message.perYear, [] { return InterruptWatch::signal() != 0; },
       message.diversity);
+  Collector collector(plan, options.outDir, message.perYear, message.diversity, folder);
+  collector.startAt(message.firstRun);
   const auto start = Clock::now();
   bool shown = false;
-  while (!runner.waitFor(kProgressInterval)) {
-    if (lead && showProgress) {
-      printProgress(err, runner, start, peers.size() > 1);
-      shown = true;
+  for (;;) {
+    Progress progress;
+    progress.ended = runner.waitFor(kProgressInterval);
+    progress.runs = runner.takeFinished();
+    progress.stopped = runner.stopped();
+    progress.failure = runner.failure();
+    std::vector<std::string> parts = peers.gather(encodeProgress(progress));
+    progress = {};
+    std::string word(1, kGoOn);
+    if (lead) {
+      collector.take(parts, peers);
+      if (collector.ended()) {
+        word[0] = kAllEnded;
+      } else if (!collector.failure().empty() || !collector.writeError().empty() ||
+                 InterruptWatch::signal() != 0) {
+        word[0] = kHalt;
+      }
+      if (showProgress && word[0] != kAllEnded) {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const auto done = static_cast<std::int64_t>(folder.records.size()) - message.firstRun;
+        const std::int64_t left = plan.totalRuns() - message.firstRun - done;
+        err << "\rruns " << folder.records.size() << " of " << plan.totalRuns() << "  elapsed "
+            << clockText(elapsed);
+        if (done > 0) {
+          err << "  left about "
+              << clockText(elapsed * static_cast<double>(left) / static_cast<double>(done));
+        }
+        err << "   " << std::flush;
+        shown = true;
+      }
     }
+    peers.broadcast(word);
+    if (word[0] == kAllEnded) break;
+    if (word[0] == kHalt) runner.halt();
   }
   if (shown) err << "\r\x1b[K" << std::flush;
-  RunnerResult mine = runner.finish();
+  runner.finish();
   const int signal = InterruptWatch::signal();
-
-  std::vector<std::string> parts = peers.gather(encodeResult(mine));
-  mine = {};
   if (!lead) return signal != 0 ? InterruptWatch::exitStatus() : kSweepOk;
-  std::vector<RunnerResult> results;
-  try {
-    for (const std::string& part : parts) results.push_back(decodeResult(part));
-  } catch (const std::exception& e) {
-    peers.abort(std::string(kProgram) + "process 0 could not read the results: " + e.what());
-  }
-  parts.clear();
-  const RunnerResult result = mergeResults(results, plan.sets.size());
-  results.clear();
 
-  const bool whole = static_cast<std::int64_t>(result.records.size()) == plan.totalRuns();
-  const Completion completion = !result.failure.empty() ? Completion::kFailed
-                                : whole                 ? Completion::kComplete
-                                                        : Completion::kInterrupted;
-  const std::vector<SetSummary> sums = summarizeSets(plan, result.records);
-  const bool written = writeOutputs(options.outDir, options, plan, result, completion, sums, err);
+  collector.saveYears(true);
+  const std::int64_t finished = static_cast<std::int64_t>(folder.records.size());
+  const bool whole = finished == plan.totalRuns();
+  const std::string& failure =
+      !collector.failure().empty() ? collector.failure() : collector.writeError();
+  const Completion completion = !failure.empty() ? Completion::kFailed
+                                : whole          ? Completion::kComplete
+                                                 : Completion::kInterrupted;
+  const std::vector<SetSummary> sums = summarizeSets(plan, folder.records);
+  const bool written = writeOutputs(options.outDir, options.vary, plan, message.perYear,
+                                    message.diversity, folder, completion, sums, err);
   printTable(out, options.vary, plan, sums);
   out << std::flush;
-  if (!result.failure.empty()) {
-    err << kProgram << result.failure << "; " << result.records.size() << " of " << plan.totalRuns()
+  if (!failure.empty()) {
+    err << kProgram << visibleText(failure) << "; " << finished << " of " << plan.totalRuns()
         << " runs finished and were written\n";
     return kSweepFailed;
   }
   if (!whole) {
-    err << kProgram << "interrupted: " << result.records.size() << " of " << plan.totalRuns()
-        << " runs finished; their rows and the summary (marked interrupted) were written\n";
+    err << kProgram << "interrupted: " << finished << " of " << plan.totalRuns()
+        << " runs finished; their rows and the summary (marked interrupted) were written; "
+           "--resume goes on\n";
     return signal != 0 ? InterruptWatch::exitStatus() : 128 + SIGINT;
   }
   if (!out) {

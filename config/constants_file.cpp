@@ -34,7 +34,7 @@ class Scanner {
     return std::string_view(text_).substr(start, pos_ - start);
   }
 
-  enum class Number { kRead, kNotANumber, kTooLarge };
+  enum class Number { kRead, kReadWithRest, kNotANumber, kTooLarge };
   Number number(std::int32_t& value, std::string& found) {
     skipSpace();
     const std::size_t start = pos_;
@@ -59,6 +59,11 @@ class Scanner {
       return Number::kTooLarge;
     }
     value = static_cast<std::int32_t>(v);
+    if (pos_ < text_.size() && !isSpace(text_[pos_])) {
+      // "5000x": the number is read as scanf reads it, and the rest becomes the next word.
+      found = peekWord(start);
+      return Number::kReadWithRest;
+    }
     return Number::kRead;
   }
 
@@ -113,6 +118,12 @@ ConstantsReading readConstants(std::istream& in) {
       case Scanner::Number::kRead:
         params.*info.field = value;
         break;
+      case Scanner::Number::kReadWithRest:
+        params.*info.field = value;
+        reading.problems.push_back(entryName(entry, info.label) + ": \"" + found +
+                                   "\" is not a whole number; " + std::to_string(value) +
+                                   " is read and the entries after it may be shifted");
+        break;
       case Scanner::Number::kNotANumber:
         reading.problems.push_back(
             entryName(entry, info.label) + ": \"" + found + "\" is not a number; the value stays " +
@@ -148,6 +159,13 @@ ConstantsReading readConstants(std::istream& in) {
         fitString = std::move(word);
       }
       entry = kIntParamCount + 2;
+      if (!scan.atEnd()) {
+        // The fitness string is one word: what follows it is not part of it.
+        reading.problems.push_back(entryName(kIntParamCount + 1, fitLabel) +
+                                   ": the words after the fitness string (from \"" +
+                                   std::string(scan.word().substr(0, kShownChars)) +
+                                   "\") are not read");
+      }
     }
   }
   if (entry <= kIntParamCount + 1) {

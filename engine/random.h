@@ -85,6 +85,12 @@ class Random {
   void seek(std::uint32_t i) { index_ = i >= kWords ? 0 : i; }
   const std::array<std::uint32_t, kWords>& table() const { return table_; }
   std::uint32_t index() const { return index_; }
+  /// Puts back a state read from table() and index() (words below 2^16, index below kWords):
+  /// the generator then draws what it would have drawn from there.
+  void setState(const std::array<std::uint32_t, kWords>& table, std::uint32_t index) {
+    table_ = table;
+    index_ = index;
+  }
 
  private:
   std::uint32_t seedStep();

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace kestravin {
 
@@ -31,6 +32,15 @@ void Simulation::advance(const Progress& progress) {
     outOfMemory_ = true;
     team_.players.release();
   }
+}
+
+void Simulation::recordDiversityFromNow() {
+  if (recordDiversity_) return;
+  const Diversity now = meter_.measure(team_);
+  std::vector<Diversity> entries(static_cast<std::size_t>(team_.stats.year) + 1);
+  entries.back() = now;
+  diversity_ = std::move(entries);
+  recordDiversity_ = true;
 }
 
 RunEnd Simulation::end() const {

@@ -14,6 +14,8 @@
 
 namespace kestravin {
 
+class RunFileCodec;
+
 /// How a run stands: going on, or which end it has reached, tested in this order.
 enum class RunEnd {
   kNone,             // the run may advance
@@ -62,20 +64,30 @@ class Simulation {
   /// run records diversity. Ends at the last year measured, which is the current year but
   /// after a run that ran out of memory measuring it.
   const std::vector<Diversity>& diversityHistory() const { return diversity_; }
+  /// Starts recording diversity in a run that does not (a run loaded from a run file, which
+  /// keeps no diversity): the team is measured as it stands, so that the entries from the
+  /// current year on are those of a run that recorded from its start; the entries of the
+  /// earlier years are left zero. Nothing changes when the run records already. Throws
+  /// std::bad_alloc, changing nothing, when the meter's memory cannot be had.
+  void recordDiversityFromNow();
   /// The year shown to the user: startYear + the years simulated (kestravin::shownYear).
   std::int64_t shownYear() const {
     return kestravin::shownYear(params_.startYear, team_.stats.year);
   }
 
  private:
+  // The run file puts a saved run back into a blank simulation, member by member.
+  friend class RunFileCodec;
+  Simulation() = default;
+
   SimParams params_;
-  std::uint32_t seed_;
+  std::uint32_t seed_ = 0;
   Random rng_;
   Team team_;
   History history_;
   YearlyCycle cycle_;
   BestPlayer best_;
-  bool recordDiversity_;
+  bool recordDiversity_ = false;
   DiversityMeter meter_;
   std::vector<Diversity> diversity_;
   bool outOfMemory_ = false;

@@ -16,6 +16,7 @@ std::string encodePlan(const PlanMessage& message) {
   out.put(message.diversity);
   out.put(message.plan.runsPerSet);
   out.put(message.plan.seed);
+  out.put(message.firstRun);
   out.put(static_cast<std::uint64_t>(message.plan.sets.size()));
   for (const ParamSet& set : message.plan.sets) {
     out.putText(formatConstants(set.params));
@@ -34,6 +35,7 @@ PlanMessage decodePlan(const std::string& bytes) {
   message.diversity = in.get<bool>();
   message.plan.runsPerSet = in.get<std::int64_t>();
   message.plan.seed = in.get<std::uint32_t>();
+  message.firstRun = in.get<std::int64_t>();
   const auto sets = in.get<std::uint64_t>();
   if (sets > static_cast<std::uint64_t>(kMaxSets)) throw std::runtime_error("too many sets");
   for (std::uint64_t k = 0; k < sets; ++k) {
@@ -72,6 +74,36 @@ RunnerResult decodeResult(const std::string& bytes) {
   if (years > static_cast<std::uint64_t>(kMaxSets)) throw std::runtime_error("too many sets");
   for (std::uint64_t k = 0; k < years; ++k) result.years.push_back(YearAggregate::decode(in));
   return result;
+}
+
+std::string encodeProgress(const Progress& progress) {
+  ByteWriter out;
+  out.put(progress.ended);
+  out.put(progress.stopped);
+  out.putText(progress.failure);
+  out.put(static_cast<std::uint64_t>(progress.runs.size()));
+  for (const FinishedRun& made : progress.runs) {
+    out.put(made.record);
+    made.years.encode(out);
+  }
+  return std::move(out.bytes());
+}
+
+Progress decodeProgress(const std::string& bytes) {
+  ByteReader in(bytes);
+  Progress progress;
+  progress.ended = in.get<bool>();
+  progress.stopped = in.get<bool>();
+  progress.failure = in.getText();
+  const auto runs = in.get<std::uint64_t>();
+  if (runs > bytes.size() / sizeof(RunRecord)) throw std::runtime_error("too many runs");
+  for (std::uint64_t k = 0; k < runs; ++k) {
+    FinishedRun made;
+    made.record = in.get<RunRecord>();
+    made.years = YearAggregate::decode(in);
+    progress.runs.push_back(std::move(made));
+  }
+  return progress;
 }
 
 RunnerResult mergeResults(const std::vector<RunnerResult>& parts, std::size_t sets) {

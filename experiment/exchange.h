@@ -16,6 +16,7 @@ struct PlanMessage {
   int jobs = 0;
   bool perYear = false;
   bool diversity = false;
+  std::int64_t firstRun = 0;  // runs before it are already in the folder (a resumed sweep)
 };
 std::string encodePlan(const PlanMessage& message);
 /// Throws std::runtime_error for bytes that encodePlan did not make.
@@ -24,6 +25,18 @@ PlanMessage decodePlan(const std::string& bytes);
 /// What each process sends back: its finished runs and aggregates, and how it stopped.
 std::string encodeResult(const RunnerResult& result);
 RunnerResult decodeResult(const std::string& bytes);
+
+/// What each process reports while the runs go: the runs it finished since its last report,
+/// whether its runner has ended, and how.
+struct Progress {
+  std::vector<FinishedRun> runs;
+  bool ended = false;
+  bool stopped = false;
+  std::string failure;
+};
+std::string encodeProgress(const Progress& progress);
+/// Throws std::runtime_error for bytes that encodeProgress did not make.
+Progress decodeProgress(const std::string& bytes);
 
 /// The results of all processes as one: the runs in run order, the aggregates merged, stopped
 /// when any stopped, the first failure named after its process ("process 2: ...").

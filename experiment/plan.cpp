@@ -52,7 +52,8 @@ bool addRange(std::string_view item, std::vector<std::string>& values, std::stri
   }
   if (parts.size() == 1) bounds[1] = bounds[0];  // one number
   const std::int64_t first = *bounds[0], last = *bounds[1], step = *bounds[2];
-  if (step == 0 || (last - first) / step < 0) {
+  // Empty when the step goes away from LAST, even by less than one step ("5:1:10").
+  if (step == 0 || (step > 0 && last < first) || (step < 0 && last > first)) {
     error = "the range " + quoted(item) + " is empty" +
             (step == 0 ? " (a step of 0)" : " (its step goes away from its end)");
     return false;

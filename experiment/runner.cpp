@@ -16,13 +16,8 @@ Runner::Runner(const Plan& plan, Share share, int jobs, bool perYear,
       perYear_(perYear),
       diversity_(diversity),
       shouldStop_(std::move(shouldStop)) {
-  if (perYear_) {
-    years_.resize(plan.sets.size());
-    yearLocks_ = std::make_unique<std::mutex[]>(plan.sets.size());
-  }
   const auto workers =
       static_cast<std::size_t>(std::clamp<std::int64_t>(count_, 0, std::max(jobs, 1)));
-  records_.resize(workers);
   std::lock_guard<std::mutex> lock(mutex_);
   for (std::size_t w = 0; w < workers; ++w) {
     try {
@@ -48,8 +43,7 @@ void Runner::fail(const std::string& why) {
   if (failure_.empty()) failure_ = why;
 }
 
-void Runner::work(std::size_t worker) {
-  std::vector<RunRecord>& mine = records_[worker];
+void Runner::work(std::size_t) {
   const auto stopNow = [this] {
     if (halt_.load(std::memory_order_relaxed)) return true;
     if (!shouldStop_ || !shouldStop_()) return false;
@@ -62,32 +56,53 @@ void Runner::work(std::size_t worker) {
     if (k >= count_) break;
     const std::int64_t run = share_.first + k * share_.stride;
     const int set = plan_.setOf(run);
-    std::function<void(const Simulation&)> atEnd;
-    if (perYear_) {
-      atEnd = [this, set](const Simulation& sim) {
-        std::lock_guard<std::mutex> lock(yearLocks_[set]);
-        years_[set].addRun(sim.history(), sim.stats().year,
-                           diversity_ ? &sim.diversityHistory() : nullptr);
-      };
-    }
+    const std::uint32_t seed = plan_.seedOf(run);
+    const std::string where = "run " + std::to_string(run) + " (set " + std::to_string(set) +
+                              ", seed " + std::to_string(seed) + ")";
     const DiversityUse diversity = !diversity_ ? DiversityUse::kNone
                                    : perYear_  ? DiversityUse::kEveryYear
                                                : DiversityUse::kLastYear;
     try {
-      auto record = runToEnd(plan_.sets[set].params, plan_.seedOf(run), stopNow, atEnd, diversity);
+      FinishedRun made;
+      std::function<void(const Simulation&)> atEnd;
+      if (perYear_) {
+        atEnd = [this, &made](const Simulation& sim) {
+          made.years.addRun(sim.history(), sim.stats().year,
+                            diversity_ ? &sim.diversityHistory() : nullptr);
+        };
+      }
+      auto record = runToEnd(plan_.sets[set].params, seed, stopNow, atEnd, diversity);
       if (!record) break;
+      // A run cut short by memory is no result: the experiment stops rather than count it.
+      if (record->end == RunEnd::kOutOfMemory) {
+        fail("out of memory in " + where);
+        break;
+      }
       record->run = run;
       record->set = set;
-      mine.push_back(*record);
+      made.record = *record;
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_.push_back(std::move(made));
       done_.fetch_add(1, std::memory_order_relaxed);
     } catch (const std::bad_alloc&) {
-      fail("run " + std::to_string(run) + " (set " + std::to_string(set) +
-           ") does not fit in memory");
+      fail("out of memory in " + where);
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
   --running_;
   ended_.notify_all();
+}
+
+std::vector<FinishedRun> Runner::takeFinished() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<FinishedRun> taken;
+  taken.swap(finished_);
+  return taken;
+}
+
+std::string Runner::failure() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failure_;
 }
 
 bool Runner::waitFor(std::chrono::milliseconds wait) {
@@ -100,13 +115,13 @@ RunnerResult Runner::finish() {
     if (t.joinable()) t.join();
   }
   RunnerResult result;
-  for (auto& list : records_) {
-    result.records.insert(result.records.end(), list.begin(), list.end());
-    list = {};
+  if (perYear_) result.years.resize(plan_.sets.size());
+  for (FinishedRun& made : takeFinished()) {
+    result.records.push_back(made.record);
+    if (perYear_) result.years[made.record.set].merge(made.years);
   }
   std::sort(result.records.begin(), result.records.end(),
             [](const RunRecord& a, const RunRecord& b) { return a.run < b.run; });
-  result.years = std::move(years_);
   result.stopped = stopped_;
   result.failure = failure_;
   return result;

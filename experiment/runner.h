@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +31,13 @@ struct RunnerResult {
   std::string failure;               // why runs could not be made; empty when none failed
 };
 
+/// One finished run, handed over as soon as it ends: its record and, when yearly figures are
+/// wanted, the aggregate of this run alone.
+struct FinishedRun {
+  RunRecord record;
+  YearAggregate years;
+};
+
 /// Makes the runs of a share on worker threads, each taking the next run not yet taken.
 /// Memory grows with the workers (one team and history each) and the rows, not the runs.
 class Runner {
@@ -51,7 +57,14 @@ class Runner {
   std::int64_t done() const { return done_.load(std::memory_order_relaxed); }
   /// Waits at most `wait` for the workers to end; true when they have.
   bool waitFor(std::chrono::milliseconds wait);
-  /// Waits for the workers and hands over what they made.
+  /// The runs finished since the last call, in the order they ended. Safe while workers run.
+  std::vector<FinishedRun> takeFinished();
+  /// Stops starting runs and abandons the runs in progress at the end of their year.
+  void halt() { halt_ = true; }
+  /// Whether shouldStop said yes, and why runs could not be made (empty when none failed).
+  bool stopped() const { return stopped_; }
+  std::string failure();
+  /// Waits for the workers and hands over what they made and what takeFinished did not take.
   RunnerResult finish();
 
  private:
@@ -69,11 +82,8 @@ class Runner {
   std::atomic<std::int64_t> done_{0};
   std::atomic<bool> halt_{false};
   std::atomic<bool> stopped_{false};
-  std::vector<std::vector<RunRecord>> records_;  // one list per worker
-  std::vector<YearAggregate> years_;
-  std::unique_ptr<std::mutex[]> yearLocks_;  // one per set
-
-  std::mutex mutex_;  // guards running_ and failure_
+  std::mutex mutex_;  // guards finished_, running_ and failure_
+  std::vector<FinishedRun> finished_;
   std::condition_variable ended_;
   std::size_t running_ = 0;
   std::string failure_;

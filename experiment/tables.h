@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -28,6 +29,14 @@ std::string_view completionName(Completion completion);
 /// LF; reals have two decimals; a field holding a comma or quote is quoted.
 void writeRunsCsv(std::ostream& out, const Plan& plan, const std::vector<RunRecord>& records,
                   bool diversity = false);
+/// runs.csv's header line and one record's row, each ending in LF.
+std::string runsCsvHeader(bool diversity = false);
+std::string runsCsvRow(const Plan& plan, const RunRecord& r, bool diversity = false);
+/// Reads back a row that runsCsvRow made for this plan (without its LF); nullopt when the line
+/// is not such a row. bestAvgFitness comes back rounded to its two decimals, diversity to its
+/// four.
+std::optional<RunRecord> readRunsCsvRow(std::string_view line, const Plan& plan,
+                                        bool diversity = false);
 
 /// summary.csv: one row per set: its parameters, the runs finished, the share ending each
 /// way, and the years to a perfect player over the runs that had one; then the completion.

@@ -18,13 +18,16 @@ constexpr const char* kDiversityHeader = ",distinct,diversity";
 }  // namespace
 
 std::string formatHistoryCsv(const History& history, std::int32_t lastYear,
-                             const std::vector<Diversity>* diversity) {
-  std::string out = kHeader;
-  if (diversity != nullptr) out += kDiversityHeader;
-  out += '\n';
+                             const std::vector<Diversity>* diversity, std::int32_t firstYear) {
+  std::string out;
+  if (firstYear <= 0) {
+    out = kHeader;
+    if (diversity != nullptr) out += kDiversityHeader;
+    out += '\n';
+  }
   const std::int32_t last = std::min(lastYear, history.size() - 1);
   char line[160];
-  for (std::int32_t y = 0; y <= last; ++y) {
+  for (std::int32_t y = std::max(firstYear, 0); y <= last; ++y) {
     std::snprintf(
         line, sizeof line, "%d,%d,%d,%d,%d,%d,%d,%d,%.2f", y,
         history.intEntry(History::kMaxFitness, y), history.intEntry(History::kMinFitness, y),
@@ -70,9 +73,9 @@ void HistoryCsvFile::discard() {
 }
 
 bool HistoryCsvFile::write(const History& history, std::int32_t lastYear,
-                           const std::vector<Diversity>* diversity) {
+                           const std::vector<Diversity>* diversity, std::int32_t firstYear) {
   if (file_ == nullptr) return false;
-  const std::string text = formatHistoryCsv(history, lastYear, diversity);
+  const std::string text = formatHistoryCsv(history, lastYear, diversity, firstYear);
   errno = 0;
   bool ok = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
   ok = std::fflush(file_) == 0 && ok;

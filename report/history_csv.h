@@ -14,9 +14,12 @@ class History;
 /// The history of years 0..lastYear as CSV: a header line, then one row per year, the
 /// average fitness with two decimals. Lines end in LF. With diversity (entry y for year y)
 /// each row ends in two more columns, distinct and diversity (four decimals), left empty
-/// for a year past the last entry; without it no such columns.
+/// for a year past the last entry; without it no such columns. From a firstYear above 0, only
+/// the rows of firstYear..lastYear, without the header: they follow the CSV written up to
+/// firstYear - 1.
 std::string formatHistoryCsv(const History& history, std::int32_t lastYear,
-                             const std::vector<Diversity>* diversity = nullptr);
+                             const std::vector<Diversity>* diversity = nullptr,
+                             std::int32_t firstYear = 0);
 
 /// A CSV file of a run's history: created before the run starts, so that a path that cannot
 /// be written fails at once, and written when the run ends.
@@ -29,10 +32,10 @@ class HistoryCsvFile {
 
   /// Creates the file, empty; false (with error()) when it cannot be created.
   bool create(const std::string& path);
-  /// Writes years 0..lastYear (see formatHistoryCsv) and closes the file; false (with
-  /// error()) when not all of it reached the file.
+  /// Writes years 0..lastYear (or firstYear..lastYear, see formatHistoryCsv) and closes the
+  /// file; false (with error()) when not all of it reached the file.
   bool write(const History& history, std::int32_t lastYear,
-             const std::vector<Diversity>* diversity = nullptr);
+             const std::vector<Diversity>* diversity = nullptr, std::int32_t firstYear = 0);
   /// Closes and removes the file made by create(), for a run that does not take place.
   void discard();
   bool isOpen() const { return file_ != nullptr; }

@@ -1,6 +1,7 @@
 // Runs a fixed set of generated experiments and writes each one's report and history CSV, so
 // that two builds (the 64-bit program and the 32-bit one with x87 arithmetic) can be
-// compared byte for byte.
+// compared byte for byte. Each run is saved halfway into a run file, also written, and goes
+// on from the loaded file: the run files and the runs continued from them must agree too.
 //   kestravin-differential FOLDER [CASES]
 // Case k draws its parameters, fitness string and seed from k alone: fitness strings of 1 to
 // 255 characters over every byte value but NUL, every shape of divisor, thresholds from
@@ -14,9 +15,11 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "config/decimal.h"
 #include "config/parameters.h"
+#include "engine/run_file.h"
 #include "engine/simulation.h"
 #include "report/history_csv.h"
 #include "report/report_writer.h"
@@ -134,14 +137,26 @@ int main(int argc, char** argv) {
     }
     kestravin::Simulation run(params, seed);
     std::string report = kestravin::formatReportBlock(run.team(), params.startYear);
+    std::string runFile;
     while (run.end() == kestravin::RunEnd::kNone) {
       playerYears += run.stats().population;
       run.advance();
       report.append(kestravin::formatReportBlock(run.team(), params.startYear));
+      if (run.stats().year == params.maxGen / 2) {
+        runFile = kestravin::saveRun(run);
+        kestravin::LoadedRun loaded = kestravin::loadRun(runFile);
+        if (!loaded.run) {
+          std::fprintf(stderr, "case %d: its run file is refused: %s\n", k, loaded.error.c_str());
+          return 1;
+        }
+        run = std::move(*loaded.run);
+      }
     }
+    if (runFile.empty()) runFile = kestravin::saveRun(run);  // ended before halfway
     const std::string name = "case-" + std::to_string(k);
     // An output that is not written whole would make the comparison pass on nothing.
     if (!writeFile(folder / (name + ".txt"), report) ||
+        !writeFile(folder / (name + ".run"), runFile) ||
         !writeFile(folder / (name + ".csv"),
                    kestravin::formatHistoryCsv(run.history(), run.stats().year))) {
       std::fprintf(stderr, "kestravin-differential: cannot write case %d into %s\n", k,

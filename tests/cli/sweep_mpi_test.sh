@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # kestravin-sweep under MPI: the same experiment made by threads and by three MPI processes
-# gives the same files, byte for byte; the plots are well-formed XML; and a process that dies
-# ends the whole job with a message naming it, instead of leaving the others waiting.
+# gives the same files, byte for byte; the plots are well-formed XML; a job stopped by SIGTERM
+# or by the death of process 0 resumes, under MPI, into the files of the sweep never stopped;
+# and a process that dies ends the whole job with a message naming it, instead of leaving the
+# others waiting.
 #   sweep_mpi_test.sh MPIRUN SWEEP CONSTS WORKDIR
 set -euo pipefail
 mpirun=$1 sweep=$2 consts=$3 work=$4
@@ -27,6 +29,41 @@ echo "with --diversity too"
 if command -v xmllint > /dev/null; then
   xmllint --noout "$work/mpi/years-to-perfect.svg" "$work/mpi/fitness.svg"
 fi
+
+# Stopped (mpirun's SIGTERM; process 0 killed outright) once some rows are on disk, then
+# resumed: the files of the same sweep made at once.
+long=(--consts "$consts" --vary mutation=0,10 --vary maxGen=2500 --runs 20 --seed 7 --per-year)
+"$sweep" "${long[@]}" --jobs 2 --out "$work/long" > /dev/null
+rows() { [ -f "$1/runs.csv" ] && wc -l < "$1/runs.csv" || echo 0; }
+for how in TERM KILL0; do
+  out="$work/stopped-$how"
+  "$mpirun" --oversubscribe -np 3 "$sweep" "${long[@]}" --jobs 1 --out "$out" > /dev/null 2>&1 &
+  job=$!
+  until [ "$(rows "$out")" -ge 6 ]; do
+    kill -0 "$job" 2> /dev/null || { echo "the MPI sweep ended before it was stopped"; exit 1; }
+    sleep 0.05
+  done
+  if [ "$how" = TERM ]; then
+    kill -TERM "$job"
+  else
+    for pid in $(pgrep -P "$job"); do
+      if tr '\0' '\n' < "/proc/$pid/environ" | grep -qx 'OMPI_COMM_WORLD_RANK=0'; then
+        kill -KILL "$pid"
+      fi
+    done
+  fi
+  wait "$job" || true
+  stopped=$(($(rows "$out") - 1))
+  # A summary that reads as complete only beside every row (the job may have just ended).
+  if [ -f "$out/summary.csv" ] && grep -q ',complete$' "$out/summary.csv" &&
+    [ "$(rows "$out")" -ne "$(rows "$work/long")" ]; then
+    echo "a stopped sweep ($how) left a summary that reads as complete beside missing rows"
+    exit 1
+  fi
+  "$mpirun" --oversubscribe -np 3 "$sweep" --resume --jobs 1 --out "$out" > /dev/null
+  diff -r "$work/long" "$out"
+  echo "stopped by $how with $stopped rows written, resumed: identical outputs"
+done
 
 # A process killed in the middle of a long experiment ends the job.
 "$mpirun" --oversubscribe -np 3 "$sweep" --consts "$consts" --vary mutation=0 --runs 3000 \

@@ -145,7 +145,9 @@ TEST_F(Sweep, WorkerCountChangesNoOutput) {
               0)
         << err.str();
     const auto files = filesUnder(exp);
-    EXPECT_EQ(files.size(), 8u);  // runs, summary, years, two plots, three set files
+    // runs, summary, years, two plots, three set files, the plan, the yearly figures so far
+    // and the lock
+    EXPECT_EQ(files.size(), 11u);
     if (first.empty()) {
       first = files;
     } else {
@@ -173,7 +175,14 @@ TEST_F(Sweep, DiversityAddsColumnsAndChangesNothingElse) {
   }
   ASSERT_EQ(with.size(), plain.size());
   for (const auto& [name, text] : plain) {
-    if (name != "runs.csv" && name != "years.csv") {
+    if (name == "plan.txt") {
+      // The plan records the option, for --resume.
+      std::string recorded = text;
+      const auto at = recorded.find("diversity: no\n");
+      ASSERT_NE(at, std::string::npos) << text;
+      recorded.replace(at, 13, "diversity: yes");
+      EXPECT_EQ(with.at(name), recorded);
+    } else if (name != "runs.csv" && name != "years.csv" && name != "years-so-far.bin") {
       EXPECT_EQ(with.at(name), text) << name;
     }
   }
@@ -232,6 +241,9 @@ TEST_F(Sweep, BadInputIsRefusedBeforeAnythingIsWritten) {
       {{"--vary", "mutation=1,,2"}, 2, "an empty value"},
       {{"--vary", "maxPop=100:1000:0"}, 2, "a step of 0"},
       {{"--vary", "maxPop=10:1"}, 2, "is empty"},
+      {{"--vary", "mutation=5:1:10"}, 2, "the range '5:1:10' is empty"},
+      {{"--vary", "mutation=1:5:-10"}, 2, "the range '1:5:-10' is empty"},
+      {{"--force", "--resume"}, 2, "not both"},
       {{"--vary", "mutation=1", "--vary", "mutation=2"}, 2, "mutation is given twice"},
       {{"--vary", "mutation=0:99", "--vary", "maxPop=0:10"}, 2, "more than 1000"},
       {{"--runs", "0"}, 2, "--runs needs a whole number"},
@@ -338,7 +350,15 @@ TEST_P(InterruptedSweep, KeepsTheWholeRowsOfFinishedRuns) {
                       "--vary", "maxGen=400", "--runs", "20000", "--jobs", "2", "--seed", "5",
                       "--out", exp.c_str());
   }
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  // Rows appear as the runs finish; the sweep is stopped once some have.
+  for (;;) {
+    std::ifstream runs(exp / "runs.csv");
+    std::string line;
+    int lines = 0;
+    while (lines < 3 && std::getline(runs, line)) ++lines;
+    if (lines >= 3) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   kill(child, signal);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

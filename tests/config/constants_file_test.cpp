@@ -41,6 +41,21 @@ TEST(ConstantsFile, UnreadableNumberKeepsZeroAndShiftsTheRest) {
   EXPECT_THAT(r.problems[0], HasSubstr("Entry 2 (Mutation Div:): \"x\" is not a number"));
 }
 
+// A number with more in its word is reported at its own entry, not at the next one that the
+// rest shifts; words after the fitness string are reported, not silently dropped.
+TEST(ConstantsFile, TrailingTextIsReportedWhereItIs) {
+  const auto r = read("a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 i 9 j 10 k 5000x l 12 m 13 n z");
+  EXPECT_EQ(r.params.maxGen, 5000);
+  ASSERT_FALSE(r.problems.empty());
+  EXPECT_THAT(r.problems[0], HasSubstr("Entry 11 (Max Gen:): \"5000x\" is not a whole number"));
+  const auto words =
+      read("a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 i 9 j 10 k 11 l 12 m 13 n evolution works");
+  EXPECT_EQ(words.params.fitString, "evolution");
+  ASSERT_EQ(words.problems.size(), 1u);
+  EXPECT_THAT(words.problems[0],
+              HasSubstr("the words after the fitness string (from \"works\") are not read"));
+}
+
 TEST(ConstantsFile, TooLargeNumberIsReportedNotUndefined) {
   const auto r = read("a 1 b 99999999999 c 3 d 4 e 5 f 6 g 7 h 8 i 9 j 10 k 11 l 12 m 13 n z");
   EXPECT_EQ(r.params.mutationDiv, 0);
@@ -68,7 +83,8 @@ TEST(ConstantsFile, EarlyEndAndLongFitString) {
   const auto longest = read("a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 i 9 j 10 k 11 l 12 m 13 n " +
                             std::string(255, 'q') + " " + std::string(100000, 'L'));
   EXPECT_EQ(longest.params.fitString.size(), 255u);
-  EXPECT_THAT(longest.problems, IsEmpty());
+  ASSERT_EQ(longest.problems.size(), 1u);  // only the words after it, shown shortened
+  EXPECT_THAT(longest.problems[0], HasSubstr("(from \"" + std::string(40, 'L') + "\")"));
 }
 
 // The fitness string is a C text that ends at its first NUL; the cut is reported.

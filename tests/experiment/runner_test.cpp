@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "experiment/exchange.h"
+#include "experiment/tables.h"
 #include "support/run_params.h"
 
 namespace kestravin {
@@ -100,17 +101,47 @@ TEST(Exchange, PlanSurvivesTheWire) {
   message.jobs = 5;
   message.perYear = true;
   message.diversity = true;
+  message.firstRun = 4;
   const PlanMessage back = decodePlan(encodePlan(message));
   EXPECT_EQ(back.status, 0);
   EXPECT_EQ(back.jobs, 5);
   EXPECT_TRUE(back.perYear);
   EXPECT_TRUE(back.diversity);
+  EXPECT_EQ(back.firstRun, 4);
   EXPECT_EQ(back.plan.seed, message.plan.seed);
   EXPECT_EQ(back.plan.runsPerSet, 3);
   ASSERT_EQ(back.plan.sets.size(), 2u);
   EXPECT_EQ(back.plan.sets[1].params, message.plan.sets[1].params);
   EXPECT_EQ(back.plan.sets[1].varied, message.plan.sets[1].varied);
   EXPECT_THROW(decodePlan(encodePlan(message).substr(0, 30)), std::runtime_error);
+}
+
+// runs.csv's rows read back as the records they were made from (the reals to their
+// decimals), with the diversity columns or without; a row of the other shape is refused.
+TEST(RunsCsv, RowsReadBackWithAndWithoutDiversity) {
+  const Plan plan = smallPlan(4);
+  RunnerResult made = runAll(plan, {0, 1}, 2, true);
+  made.records[1].distinct = -1;  // a run whose diversity was not measured: empty columns
+  for (const bool diversity : {false, true}) {
+    SCOPED_TRACE(diversity ? "with diversity" : "without diversity");
+    for (const RunRecord& r : made.records) {
+      std::string row = runsCsvRow(plan, r, diversity);
+      row.pop_back();
+      const auto back = readRunsCsvRow(row, plan, diversity);
+      ASSERT_TRUE(back) << row;
+      std::string again = runsCsvRow(plan, *back, diversity);
+      again.pop_back();
+      EXPECT_EQ(again, row);
+      EXPECT_EQ(back->distinct, diversity ? r.distinct : -1) << row;
+      EXPECT_FALSE(readRunsCsvRow(row, plan, !diversity)) << row;
+    }
+  }
+  std::string row = runsCsvRow(plan, made.records[0], true);
+  row.pop_back();
+  EXPECT_FALSE(readRunsCsvRow(row + "5", plan, true));
+  EXPECT_FALSE(readRunsCsvRow(row.substr(0, row.rfind(',')) + ",", plan, true));
+  EXPECT_EQ(runsCsvHeader(true), runsCsvHeader(false).substr(0, runsCsvHeader(false).size() - 1) +
+                                     ",distinct,diversity\n");
 }
 
 }  // namespace
