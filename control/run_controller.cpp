@@ -204,6 +204,20 @@ bool RunController::resetFromFields(bool hideOptions, std::optional<std::uint32_
   return true;
 }
 
+void RunController::installRun(Simulation run) {
+  endRun();
+  paused_ = true;
+  stepMode_ = false;
+  reportOpen_ = false;
+  finished_ = false;
+  ui_.resetBusy();
+  run_.emplace(std::move(run));
+  ui_.repaintStatusArea();
+  ui_.clearPlayerList();
+  ui_.refreshPlayerList();
+  ui_.drawPlayerDetails();
+}
+
 bool RunController::requestReset(std::optional<std::uint32_t> seed) {
   return resetFromFields(false, seed);
 }

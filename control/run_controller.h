@@ -39,6 +39,10 @@ class RunController {
   bool requestReset(std::optional<std::uint32_t> seed = std::nullopt);
   /// Ok in the options window. Refused as requestReset, leaving the window open.
   bool applyOptions();
+  /// Open run: ends the current run (closing its report) and puts `run`, read back from a run
+  /// file, in its place, paused, as Reset puts a new run; Step and Start/Stop then go on with it
+  /// as the saved run would have. It writes no report.
+  void installRun(Simulation run);
   /// The main window is being destroyed: ends a running run, closes any report and
   /// releases the run.
   void shutdown();

@@ -8,6 +8,7 @@
 #include "ui/main_window.h"
 #include "ui/options_window.h"
 #include "ui/player_panel.h"
+#include "ui/run_files.h"
 
 namespace kestravin::ui {
 
@@ -48,6 +49,7 @@ Application::Application(platform::Platform& platform, Options options)
   graph_ = std::make_unique<GraphWindow>(static_cast<Shell&>(*this));
   help_ = std::make_unique<HelpWindow>(static_cast<Shell&>(*this));
   best_ = std::make_unique<BestPlayerWindow>(static_cast<Shell&>(*this));
+  runFiles_ = std::make_unique<RunFiles>(static_cast<Shell&>(*this));
 }
 
 Application::~Application() {
@@ -58,7 +60,7 @@ Application::~Application() {
 }
 
 std::vector<Room*> Application::rooms() const {
-  return {players_.get(), options_.get(), graph_.get(), best_.get(), help_.get()};
+  return {players_.get(), options_.get(), graph_.get(), best_.get(), runFiles_.get(), help_.get()};
 }
 
 bool Application::registerClasses() {
@@ -183,6 +185,14 @@ void Application::drawn(Drawing what) {
     for (Room* room : rooms()) room->onStatusDrawn();
   }
   for (const auto& watcher : watchers_) watcher(what);
+}
+
+platform::Window& Application::dialogOwner() {
+  return main_->window();
+}
+
+void Application::showParamsInFields(const SimParams& params) {
+  options_->showParams(params);
 }
 
 void Application::openOptions() {

@@ -22,6 +22,7 @@ class OptionsWindow;
 class GraphWindow;
 class HelpWindow;
 class BestPlayerWindow;
+class RunFiles;
 
 /// The desktop program's shell: it registers the window classes, creates the windows (each a
 /// room of its own), runs the main loop and routes to each window what concerns it. The run
@@ -99,6 +100,8 @@ class Application : public RunUi, private Shell {
   bool released() const override { return released_; }
   void showError(const std::string& text) override;
   void drawn(Drawing what) override;
+  platform::Window& dialogOwner() override;
+  void showParamsInFields(const SimParams& params) override;
   void openOptions() override;
   void openGraphs() override;
   void shutdown() override;
@@ -121,6 +124,7 @@ class Application : public RunUi, private Shell {
   std::unique_ptr<GraphWindow> graph_;
   std::unique_ptr<HelpWindow> help_;
   std::unique_ptr<BestPlayerWindow> best_;
+  std::unique_ptr<RunFiles> runFiles_;
   std::unique_ptr<platform::Font> uiFont_;
   std::vector<std::function<void(Drawing)>> watchers_;
   std::optional<SimParams> startParams_;

@@ -67,6 +67,8 @@ class OptionsWindow : public Room, private platform::WindowHandler {
   /// Shows the window in front.
   void open();
   void hide() { window_->hide(); }
+  /// Puts the parameters into the fields.
+  void showParams(const SimParams& params) { writeFields(paramsToFields(params)); }
   /// Reads a constants file into the fields, telling the user of its problems; with `given`,
   /// those parameters instead. Values a run cannot use are shown, and replaced by the nearest
   /// valid ones.

@@ -34,6 +34,10 @@ class Shell {
 
   /// The main window has just drawn `what`; the other rooms follow the status panel.
   virtual void drawn(Drawing what) = 0;
+  /// The window that dialogs of the main window's menu belong to: the main window.
+  virtual platform::Window& dialogOwner() = 0;
+  /// Puts the parameters into the option fields, as the next reset will read them.
+  virtual void showParamsInFields(const SimParams& params) = 0;
   /// Shows the options window (Options).
   virtual void openOptions() = 0;
   /// Shows the graph window (Graphs).

@@ -22,7 +22,7 @@
 // ui/platform/web) implements these interfaces; nothing above this layer knows the toolkit.
 namespace kestravin::platform {
 
-/// What a save dialog asks for.
+/// What a save or open dialog asks for (an open dialog has no use for the file name).
 struct SaveDialogSpec {
   std::string title;
   std::string fileName;     // suggested
@@ -53,6 +53,12 @@ class Platform {
   /// The system's modal save dialog, which itself asks before an existing file is replaced:
   /// the chosen file name in the system's encoding, or nullopt when the user cancelled.
   virtual std::optional<std::string> askSaveFileName(const SaveDialogSpec& request) = 0;
+  /// The system's dialog to open a file of the request's kind: `answer` hears the chosen
+  /// file's name in the system's encoding, or nullopt when the user cancelled; before the call
+  /// returns on the desktop, later in a page (whose chosen file is first copied where the
+  /// program can read it).
+  virtual void askOpenFileName(const SaveDialogSpec& request,
+                               std::function<void(std::optional<std::string>)> answer) = 0;
   /// The program has written, whole, the file a save dialog named. A backend whose files live
   /// apart from the user's (a browser's download) hands it on; the others need do nothing.
   virtual void fileSaved(const std::string& path) { (void)path; }

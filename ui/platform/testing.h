@@ -84,6 +84,8 @@ class TestingPlatform : public Platform {
   /// Save dialogs go to `handler` from now on, which answers for the user; an empty one shows
   /// them again.
   void setSaveDialogHandler(SaveDialogHandler handler) { saveDialogs_ = std::move(handler); }
+  /// Answers open dialogs instead of the system's, when set.
+  void setOpenDialogHandler(SaveDialogHandler handler) { openDialogs_ = std::move(handler); }
 
   bool registerClass(const std::string& name) override;
   std::unique_ptr<Window> createWindow(const WindowSpec& desc) override;
@@ -93,6 +95,14 @@ class TestingPlatform : public Platform {
   void askOkCancel(const std::string& text, const std::string& caption,
                    std::function<void(bool ok)> answer) override;
   std::optional<std::string> askSaveFileName(const SaveDialogSpec& request) override;
+  void askOpenFileName(const SaveDialogSpec& request,
+                       std::function<void(std::optional<std::string>)> answer) override {
+    if (openDialogs_) {
+      answer(openDialogs_(request));
+    } else {
+      real_.askOpenFileName(request, std::move(answer));
+    }
+  }
   void fileSaved(const std::string& path) override {
     saved_.push_back(path);
     real_.fileSaved(path);
@@ -116,6 +126,7 @@ class TestingPlatform : public Platform {
   MessageHandler messages_;
   QuestionHandler questions_;
   SaveDialogHandler saveDialogs_;
+  SaveDialogHandler openDialogs_;
   std::vector<std::string> saved_;
 };
 

@@ -103,6 +103,18 @@ class QtPlatform : public Platform {
     answer(box.exec() == QMessageBox::Ok);
   }
 
+  void askOpenFileName(const SaveDialogSpec& request,
+                       std::function<void(std::optional<std::string>)> answer) override {
+    QWidget* owner =
+        request.owner ? static_cast<QtWindow*>(request.owner)->canvasWidget() : nullptr;
+    const QString file = QFileDialog::getOpenFileName(
+        owner, toQt(request.title), QString(),
+        toQt(request.typeName) + QStringLiteral(" (*.") + toQt(request.extension) +
+            QStringLiteral(");;") + QStringLiteral("All files (*)"));
+    answer(file.isEmpty() ? std::nullopt
+                          : std::optional<std::string>(QFile::encodeName(file).toStdString()));
+  }
+
   std::optional<std::string> askSaveFileName(const SaveDialogSpec& request) override {
     QWidget* owner =
         request.owner ? static_cast<QtWindow*>(request.owner)->canvasWidget() : nullptr;

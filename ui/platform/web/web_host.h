@@ -46,6 +46,9 @@ void kw_listTabStops(int handle, const int* stops, int count);
 /// (`mode` 0), to the selected row (1) or to the top (2).
 void kw_listRender(int handle, int mode);
 
+/// Opens the browser's file picker for files ending in `extension`; the file picked is copied
+/// into the page's files and reported as the page action "open-file" (web_page_timers.js).
+void kw_pickFile(const char* extension, int length);
 /// Asks for a pass of the main loop after `milliseconds` on the page's timer; a later request
 /// replaces an earlier one (web_page_timers.js).
 void kw_requestPassAfter(double milliseconds);

@@ -17,6 +17,24 @@ mergeInto(LibraryManager.library, {
     }, milliseconds);
   },
 
+  // An open dialog: a file input of its own, which the page's watch of file inputs reports as
+  // the action "open-file" once a file is picked (web_page_bridge.js).
+  kw_pickFile__deps: ['$KW'],
+  kw_pickFile: function(extension, length) {
+    var input = document.getElementById('kestravin-open-file');
+    if (!input) {
+      input = document.createElement('input');
+      input.type = 'file';
+      input.id = 'kestravin-open-file';
+      input.hidden = true;
+      input.dataset.action = 'open-file';
+      input.dataset.maxBytes = String(1 << 30);
+      document.body.appendChild(input);
+    }
+    input.accept = KW.latin1(extension, length);
+    input.click();
+  },
+
   kw_showNote__deps: ['$KW', '$KWTimers'],
   kw_showNote: function(window, text, length) {
     var node = KW.nodes[window];

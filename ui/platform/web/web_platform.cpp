@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "ui/platform/web/web_controls.h"
 #include "ui/platform/web/web_host.h"
@@ -93,12 +95,21 @@ void WebPlatform::postQuit() {
   requestPass();
 }
 
+void WebPlatform::askOpenFileName(const SaveDialogSpec& request,
+                                  std::function<void(std::optional<std::string>)> answer) {
+  opening_ = std::move(answer);
+  const std::string extension = "." + request.extension;
+  kw_pickFile(extension.data(), length(extension));
+}
+
 void WebPlatform::wakeAt(std::chrono::steady_clock::time_point when) {
   const std::chrono::duration<double, std::milli> wait = when - std::chrono::steady_clock::now();
   kw_requestPassAfter(std::max(wait.count(), 0.0));
 }
 
 namespace {
+
+constexpr std::string_view kOpenFileAction = "open-file";
 
 std::string& lastNote() {
   static std::string note;
@@ -156,6 +167,16 @@ void WebPlatform::fileSaved(const std::string& path) {
 
 void WebPlatform::pageAction(const std::string& name, const std::string& argument,
                              const std::string& file) {
+  if (name == kOpenFileAction) {
+    // The file picked in an open dialog, copied into the page's files (argument), or none.
+    if (!opening_) return;
+    pageEvent([answer = std::exchange(opening_, {}), argument] {
+      answer(argument.empty() ? std::nullopt : std::optional<std::string>(argument));
+      // The copy of the user's file was made for this one reading.
+      if (!argument.empty()) std::remove(argument.c_str());
+    });
+    return;
+  }
   const auto found = actions_.find(name);
   if (found == actions_.end()) return;
   pageEvent([action = found->second, argument, file] { action(argument, file); });

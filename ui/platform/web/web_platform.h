@@ -38,6 +38,8 @@ class WebPlatform : public Platform {
   void postQuit() override;
   void wake() override { requestPass(); }
   void wakeAt(std::chrono::steady_clock::time_point when) override;
+  void askOpenFileName(const SaveDialogSpec& request,
+                       std::function<void(std::optional<std::string>)> answer) override;
   void showNote(Window& by, const std::string& text) override;
   void yield() override {}
 
@@ -100,6 +102,7 @@ class WebPlatform : public Platform {
   std::vector<std::function<void()>> deferred_;
   std::map<std::string, PageAction> actions_;
   std::map<int, std::function<void(bool)>> questions_;
+  std::function<void(std::optional<std::string>)> opening_;  // the open dialog's answer
   int nextQuestion_ = 1;
 };
 

@@ -111,6 +111,25 @@ class Win32Platform : public Platform {
   }
 
   // The common save dialog, which asks itself before a file is replaced.
+  void askOpenFileName(const SaveDialogSpec& request,
+                       std::function<void(std::optional<std::string>)> answer) override {
+    char file[MAX_PATH] = {};
+    std::string filter = request.typeName + " (*." + request.extension + ")";
+    filter += '\0';
+    filter += "*." + request.extension;
+    filter += '\0';
+    filter += '\0';
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = request.owner ? static_cast<Win32Window*>(request.owner)->hwnd() : nullptr;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrTitle = request.title.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    answer(GetOpenFileNameA(&ofn) ? std::optional<std::string>(file) : std::nullopt);
+  }
+
   std::optional<std::string> askSaveFileName(const SaveDialogSpec& request) override {
     char file[MAX_PATH] = {};
     std::strncpy(file, request.fileName.c_str(), sizeof file - 1);
