@@ -47,7 +47,7 @@ std::map<std::string, std::string> filesUnder(const fs::path& dir) {
 }
 
 // Whole rows of runs.csv (its header not counted).
-long rowsOf(const fs::path& runs) {
+[[maybe_unused]] long rowsOf(const fs::path& runs) {  // where runs can be killed
   const std::string text = slurp(runs);
   long rows = 0;
   for (char c : text) rows += c == '\n' ? 1 : 0;

@@ -59,7 +59,8 @@ TEST_F(Desktop, TheMenuAndKeysChangeTheSpeedAndSayTo) {
   EXPECT_EQ(a.speed(), kPassSpeed);
   EXPECT_EQ(menuKeyText(a.mainWindow(), ui::kSlowerId), "-");
   EXPECT_EQ(menuKeyText(a.mainWindow(), ui::kFasterId), "+");
-  const platform::MenuItem* pass = entry(contextMenu(a.mainWindow()), "Speed: one year per pass");
+  const std::vector<platform::MenuItem> first = contextMenu(a.mainWindow());
+  const platform::MenuItem* pass = entry(first, "Speed: one year per pass");
   ASSERT_NE(pass, nullptr);
   EXPECT_TRUE(pass->checked);
 
