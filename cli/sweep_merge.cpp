@@ -58,7 +58,8 @@ std::string planKey(PlanRecord record) {
 std::string readShardPlan(ShardFolder& shard) {
   const fs::path path = shard.dir / kPlanFile;
   std::string text, error;
-  if (!readFile(path, text)) return shard.dir.string() + " is not a shard's folder: no " + path.string();
+  if (!readFile(path, text))
+    return shard.dir.string() + " is not a shard's folder: no " + path.string();
   const auto record = parsePlanRecord(text, error);
   if (!record) return path.string() + " cannot be read: " + error;
   if (!record->shard) {
@@ -83,8 +84,8 @@ std::string readShardRuns(ShardFolder& shard, Plan plan) {
   std::string text;
   if (!readFile(path, text)) return path.string() + " cannot be read" + resume;
   const bool diversity = shard.record.diversity;
-  const std::size_t at = readWholeRows(text, plan, diversity,
-                                       std::numeric_limits<std::int64_t>::max(), shard.records);
+  const std::size_t at =
+      readWholeRows(text, plan, diversity, std::numeric_limits<std::int64_t>::max(), shard.records);
   if (at == std::string::npos) return path.string() + " is not a runs.csv of its plan";
   const auto made = static_cast<std::int64_t>(shard.records.size());
   if (made < plan.shardRuns()) {
@@ -150,7 +151,8 @@ int mergeShards(const SweepOptions& options, std::ostream& out, std::ostream& er
     }
     if (!shards.empty()) {
       const ShardFolder& first = shards.front();
-      std::string differs = planKey(shard.record) != planKey(first.record) ? std::string(kPlanFile) : "";
+      std::string differs =
+          planKey(shard.record) != planKey(first.record) ? std::string(kPlanFile) : "";
       for (std::size_t k = 0; k < shard.setTexts.size() && differs.empty(); ++k) {
         if (shard.setTexts[k] != first.setTexts[k]) differs = "sets/" + setFileName(k);
       }
@@ -192,8 +194,9 @@ int mergeShards(const SweepOptions& options, std::ostream& out, std::ostream& er
   std::error_code ec;
   for (const ShardFolder& shard : shards) {
     if (fs::equivalent(dir, shard.dir, ec)) {
-      return refuse(err, kSweepUsageError,
-                    "the output folder " + dir.string() + " is one of the shards; give another --out");
+      return refuse(
+          err, kSweepUsageError,
+          "the output folder " + dir.string() + " is one of the shards; give another --out");
     }
   }
   if (const auto problem = checkOutputFolder(dir, options.force, fs::path())) {
