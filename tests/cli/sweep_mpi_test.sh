@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # kestravin-sweep under MPI: the same experiment made by threads, by three MPI processes and by
 # two shards of two processes merged gives the same files, byte for byte; the plots are
-# well-formed XML; a job stopped by SIGTERM or by the death of process 0 resumes, under MPI, into the files of the sweep never stopped;
-# and a process that dies ends the whole job with a message naming it, instead of leaving the
-# others waiting.
+# well-formed XML; a job stopped by SIGTERM or by the death of process 0 resumes, under MPI,
+# into the files of the sweep never stopped; and a process that dies ends the whole job with a
+# message naming it, instead of leaving the others waiting.
 #   sweep_mpi_test.sh MPIRUN SWEEP CONSTS WORKDIR
 set -euo pipefail
 mpirun=$1 sweep=$2 consts=$3 work=$4
