@@ -60,14 +60,17 @@ const char* const kSweepUsage =
     "with the set and seed of its row in runs.csv.\n"
     "\n"
     "Under MPI (mpirun -np P kestravin-sweep ..., or srun) the runs are spread over the\n"
-    "processes; process 0 writes the outputs, the same as on one machine.\n"
+    "processes; process 0 writes the outputs, the same as on one machine. In a Slurm job\n"
+    "array, --shard slurm --out shard-$SLURM_ARRAY_TASK_ID makes each task's shard, and\n"
+    "--merge shard-0 shard-1 ... --out DIR joins them once all have ended.\n"
     "\n"
     "Exit status: 0 when every run was made and every output written; 1 for parameters that\n"
     "cannot be used (every problem listed, with its set), an output that cannot be written,\n"
-    "or too little memory; 2 for a bad command line or an output folder that holds files\n"
-    "(without --force), a folder another sweep is writing into, or a --resume that does not\n"
-    "match; 130 or 143 when interrupted (SIGINT, SIGTERM): the finished runs are written and\n"
-    "the summary is marked interrupted; --resume goes on from there.\n";
+    "too little memory, or shards that --merge refuses (named); 2 for a bad command line or\n"
+    "an output folder that holds files (without --force), a folder another sweep is writing\n"
+    "into, or a --resume that does not match; 130 or 143 when interrupted (SIGINT, SIGTERM):\n"
+    "the finished runs are written and the summary is marked interrupted; --resume goes on\n"
+    "from there.\n";
 
 namespace {
 

@@ -74,9 +74,9 @@ class SweepShards : public ::testing::Test {
   }
   // The experiment of these tests (10 runs: thirds of 4, 3 and 3), into dir / name.
   int sweep(const std::string& name, std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"--consts", small,  "--vary", "mutation=0,10",
-                                     "--runs",   "5",    "--seed", "77",
-                                     "--jobs",   "2",    "--out",  (dir / name).string()};
+    std::vector<std::string> args = {"--consts", small, "--vary", "mutation=0,10",
+                                     "--runs",   "5",   "--seed", "77",
+                                     "--jobs",   "2",   "--out",  (dir / name).string()};
     args.insert(args.end(), more.begin(), more.end());
     return run(args);
   }
@@ -139,8 +139,8 @@ TEST_F(SweepShards, ShardsResumeAndComeFromSlurm) {
     setVariable("SLURM_ARRAY_TASK_COUNT", count);
     EXPECT_EQ(sweep("slurm", {"--shard", "slurm"}), 2) << id << " " << count;
     EXPECT_THAT(err.str(), HasSubstr(id == nullptr || count == nullptr ? "is not set"
-                                     : std::string(count) == "3"     ? "SLURM_ARRAY_TASK_ID"
-                                                                     : "SLURM_ARRAY_TASK_COUNT"));
+                                     : std::string(count) == "3"       ? "SLURM_ARRAY_TASK_ID"
+                                                                       : "SLURM_ARRAY_TASK_COUNT"));
     EXPECT_FALSE(fs::exists(dir / "slurm"));
   }
 }
@@ -178,7 +178,8 @@ TEST_F(SweepShards, MergeRefusesShardsThatAreNotOneWholeExperiment) {
 }
 
 TEST_F(SweepShards, BadShardOrMergeCommandLinesExit2) {
-  for (const char* text : {"3/3", "1", "a/3", "-1/3", "1/0", "1/", "/3", "1/3/", " 1/3", "slurm2"}) {
+  for (const char* text :
+       {"3/3", "1", "a/3", "-1/3", "1/0", "1/", "/3", "1/3/", " 1/3", "slurm2"}) {
     EXPECT_EQ(sweep("bad", {"--shard", text}), 2) << text;
     EXPECT_THAT(err.str(), HasSubstr("--shard needs K/N")) << text;
   }
