@@ -27,6 +27,7 @@ constexpr std::int64_t kMissingNamed = 10;
 
 struct ShardFolder {
   fs::path dir;
+  FolderLock lock;  // no sweep writes into the shard while it is read
   PlanRecord record;
   std::vector<std::string> setTexts;  // sets/set-N.txt
   std::vector<std::string> rows;      // runs.csv's rows with their LF, in the shard's order
@@ -146,6 +147,16 @@ int mergeShards(const SweepOptions& options, std::ostream& out, std::ostream& er
   for (const std::string& name : options.merge) {
     ShardFolder shard;
     shard.dir = name;
+    std::string error;
+    bool busy = false, again = false;
+    std::error_code ec;
+    for (const ShardFolder& earlier : shards)
+      again = again || fs::equivalent(earlier.dir, name, ec);
+    // A folder the merge cannot lock (read-only) is read all the same; one being written is not.
+    if (!again && fs::is_directory(shard.dir, ec) && !shard.lock.take(shard.dir, error, busy) &&
+        busy) {
+      return refuse(err, kSweepUsageError, error);
+    }
     if (const std::string why = readShardPlan(shard); !why.empty()) {
       return refuse(err, kSweepFailed, why);
     }

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "cli/sweep_journal.h"
 #include "cli/sweeper.h"
 #include "support/test_folder.h"
 
@@ -170,6 +171,15 @@ TEST_F(SweepShards, MergeRefusesShardsThatAreNotOneWholeExperiment) {
     EXPECT_EQ(merge(names, "merged"), 1) << why;
     EXPECT_THAT(err.str(), HasSubstr(why));
     EXPECT_FALSE(fs::exists(dir / "merged")) << why;
+  }
+  {
+    // A shard a sweep is writing into is not read.
+    FolderLock lock;
+    std::string error;
+    bool busy = false;
+    ASSERT_TRUE(lock.take(dir / "s1", error, busy)) << error;
+    EXPECT_EQ(merge({"s0", "s1", "s2"}, "merged"), 2);
+    EXPECT_THAT(err.str(), HasSubstr("another kestravin-sweep is writing into"));
   }
   // Into one of the shards, or a folder that holds files, it does not write.
   EXPECT_EQ(merge({"s0", "s1", "s2"}, "s0"), 2);
