@@ -33,6 +33,11 @@ std::optional<std::string> CommandLine::value(std::string& error) {
   return v;
 }
 
+std::optional<std::string> CommandLine::moreValue() {
+  if (next_ >= args_.size() || args_[next_].rfind("-", 0) == 0) return std::nullopt;
+  return args_[next_++];
+}
+
 std::optional<std::int64_t> numberValue(std::string_view option, std::string_view text,
                                         std::int64_t least, std::int64_t most, std::string& error) {
   const Decimal number = parseDecimal(text, least, most);

@@ -23,6 +23,9 @@ class CommandLine {
   std::optional<std::string> name(std::string& error, bool mayRepeat = false);
   /// The value of the option just named.
   std::optional<std::string> value(std::string& error);
+  /// A further value of the option just named ("--merge a b c"): the next argument when it
+  /// is not an option, else nullopt.
+  std::optional<std::string> moreValue();
 
  private:
   std::vector<std::string> args_;

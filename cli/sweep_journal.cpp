@@ -108,6 +108,7 @@ std::string formatPlanRecord(const PlanRecord& record) {
   text += "seed: " + std::to_string(record.seed) + "\n";
   text += std::string("per-year: ") + (record.perYear ? "yes" : "no") + "\n";
   text += std::string("diversity: ") + (record.diversity ? "yes" : "no") + "\n";
+  if (record.shard) text += "shard: " + shardText(*record.shard) + "\n";
   for (const Variation& v : record.vary) {
     text += "vary: " + std::string(kParams[v.param].name) + "=";
     for (std::size_t k = 0; k < v.values.size(); ++k) {
@@ -154,6 +155,8 @@ std::optional<PlanRecord> parsePlanRecord(const std::string& text, std::string& 
       // A plan without the line measured no diversity.
       record.diversity = value == "yes";
       diversity = true;
+    } else if (key == "shard" && !record.shard && parseShard(value)) {
+      record.shard = parseShard(value);
     } else if (key == "vary") {
       auto vary = parseVariation(value, error);
       if (!vary) return std::nullopt;
@@ -245,6 +248,25 @@ bool RunsFile::create(const fs::path& path, bool diversity, std::string& error) 
   return append(runsCsvHeader(diversity), error);
 }
 
+std::size_t readWholeRows(std::string_view text, const Plan& plan, bool diversity,
+                          std::int64_t keep, std::vector<RunRecord>& records) {
+  const std::string header = runsCsvHeader(diversity);
+  if (text.rfind(header, 0) != 0) return std::string::npos;
+  std::size_t at = header.size();
+  records.clear();
+  while (static_cast<std::int64_t>(records.size()) < keep) {
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;
+    const auto record = readRunsCsvRow(text.substr(at, end - at), plan, diversity);
+    if (!record || record->run != plan.shard.runAt(static_cast<std::int64_t>(records.size()))) {
+      break;
+    }
+    records.push_back(*record);
+    at = end + 1;
+  }
+  return at;
+}
+
 bool RunsFile::reopen(const fs::path& path, const Plan& plan, bool diversity, std::int64_t keep,
                       std::vector<RunRecord>& records, std::string& error) {
   std::string text;
@@ -256,19 +278,8 @@ bool RunsFile::reopen(const fs::path& path, const Plan& plan, bool diversity, st
       text.append(buffer, n);
     std::fclose(file);
   }
-  const std::string header = runsCsvHeader(diversity);
-  if (text.rfind(header, 0) != 0) return create(path, diversity, error);
-  std::size_t at = header.size();
-  records.clear();
-  while (static_cast<std::int64_t>(records.size()) < keep) {
-    const std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) break;
-    const auto record =
-        readRunsCsvRow(std::string_view(text).substr(at, end - at), plan, diversity);
-    if (!record || record->run != static_cast<std::int64_t>(records.size())) break;
-    records.push_back(*record);
-    at = end + 1;
-  }
+  const std::size_t at = readWholeRows(text, plan, diversity, keep, records);
+  if (at == std::string::npos) return create(path, diversity, error);
   path_ = path.string();
   closeHandle(handle_);
   errno = 0;

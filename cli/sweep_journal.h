@@ -46,7 +46,8 @@ struct PlanRecord {
   std::int64_t runsPerSet = 0;
   std::uint32_t seed = 0;
   bool perYear = false;
-  bool diversity = false;  // runs.csv has distinct and diversity, years.csv their figures
+  bool diversity = false;      // runs.csv has distinct and diversity, years.csv their figures
+  std::optional<Shard> shard;  // a shard's folder: only its runs
 };
 std::string formatPlanRecord(const PlanRecord& record);
 /// nullopt with error when the text is not one formatPlanRecord made.
@@ -64,6 +65,12 @@ std::string encodeYearsSoFar(const YearsSoFar& years);
 /// nullopt for bytes encodeYearsSoFar did not make.
 std::optional<YearsSoFar> decodeYearsSoFar(const std::string& bytes);
 
+/// Reads the leading whole rows of a runs.csv text (with the diversity columns or without) that
+/// are those of the shard's runs of plan in order, at most keep of them, into records. Returns
+/// the offset past them, or npos when the text does not start with the file's header.
+std::size_t readWholeRows(std::string_view text, const Plan& plan, bool diversity,
+                          std::int64_t keep, std::vector<RunRecord>& records);
+
 /// runs.csv, grown a whole row at a time.
 class RunsFile {
  public:
@@ -74,9 +81,8 @@ class RunsFile {
 
   /// Creates the file with its header line (with diversity, its two more columns).
   bool create(const std::filesystem::path& path, bool diversity, std::string& error);
-  /// Opens an existing file, keeps its leading whole rows of runs 0, 1, ... of plan (with the
-  /// diversity columns or without, as diversity says), at most keep of them, and cuts off the
-  /// rest. The rows kept are read into records.
+  /// Opens an existing file, keeps its leading whole rows (readWholeRows), at most keep of
+  /// them, and cuts off the rest. The rows kept are read into records.
   bool reopen(const std::filesystem::path& path, const Plan& plan, bool diversity,
               std::int64_t keep, std::vector<RunRecord>& records, std::string& error);
   /// Appends whole rows; on failure the file is cut back to the rows before, with error.

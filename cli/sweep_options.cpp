@@ -1,15 +1,18 @@
 #include "cli/sweep_options.h"
 
+#include <cstdlib>
 #include <set>
 
 #include "cli/command_line.h"
+#include "config/decimal.h"
 
 namespace kestravin {
 
 const char* const kSweepUsage =
     "usage: kestravin-sweep [--consts FILE] [--vary NAME=VALUES]... [--runs N] [--seed S]\n"
     "                       [--jobs J] [--per-year] [--diversity] [--out DIR]\n"
-    "                       [--force | --resume]\n"
+    "                       [--force | --resume] [--shard K/N | --shard slurm]\n"
+    "       kestravin-sweep --merge DIR... --out DIR [--force]\n"
     "\n"
     "Runs an experiment: many runs of each parameter set, with their statistics and plots.\n"
     "\n"
@@ -40,6 +43,12 @@ const char* const kSweepUsage =
     "  --resume            go on with the interrupted experiment in --out DIR: only its\n"
     "                      missing runs are made; other options, when given, must match its\n"
     "                      plan (DIR/plan.txt)\n"
+    "  --shard K/N         make only the runs k with k mod N = K (K from 0 to N - 1), seeded\n"
+    "                      as in the whole experiment, into a folder of their own (--out);\n"
+    "                      --shard slurm takes K and N from SLURM_ARRAY_TASK_ID and\n"
+    "                      SLURM_ARRAY_TASK_COUNT (a Slurm job array)\n"
+    "  --merge DIR...      join the folders of all the shards of one experiment into --out\n"
+    "                      DIR: the files of the whole experiment made at once\n"
     "  --help              show this text\n"
     "\n"
     "Writes into DIR: runs.csv (one row per run), summary.csv (one row per set),\n"
@@ -51,14 +60,17 @@ const char* const kSweepUsage =
     "with the set and seed of its row in runs.csv.\n"
     "\n"
     "Under MPI (mpirun -np P kestravin-sweep ..., or srun) the runs are spread over the\n"
-    "processes; process 0 writes the outputs, the same as on one machine.\n"
+    "processes; process 0 writes the outputs, the same as on one machine. In a Slurm job\n"
+    "array, --shard slurm --out shard-$SLURM_ARRAY_TASK_ID makes each task's shard, and\n"
+    "--merge shard-0 shard-1 ... --out DIR joins them once all have ended.\n"
     "\n"
     "Exit status: 0 when every run was made and every output written; 1 for parameters that\n"
     "cannot be used (every problem listed, with its set), an output that cannot be written,\n"
-    "or too little memory; 2 for a bad command line or an output folder that holds files\n"
-    "(without --force), a folder another sweep is writing into, or a --resume that does not\n"
-    "match; 130 or 143 when interrupted (SIGINT, SIGTERM): the finished runs are written and\n"
-    "the summary is marked interrupted; --resume goes on from there.\n";
+    "too little memory, or shards that --merge refuses (named); 2 for a bad command line or\n"
+    "an output folder that holds files (without --force), a folder another sweep is writing\n"
+    "into, or a --resume that does not match; 130 or 143 when interrupted (SIGINT, SIGTERM):\n"
+    "the finished runs are written and the summary is marked interrupted; --resume goes on\n"
+    "from there.\n";
 
 namespace {
 
@@ -72,6 +84,56 @@ bool setCount(const std::vector<Variation>& vary, std::int64_t& count) {
     if (count > kMaxSets) return false;
   }
   return true;
+}
+
+const char* const kShardForm =
+    "--shard needs K/N (K a whole number from 0 to N - 1, N from 1 to 10000000) or slurm";
+
+// --shard slurm: the shard of this task of a Slurm job array.
+std::optional<Shard> slurmShard(std::string& error) {
+  const char* id = std::getenv(kSlurmTaskId);
+  const char* count = std::getenv(kSlurmTaskCount);
+  for (const char* name : {kSlurmTaskId, kSlurmTaskCount}) {
+    if (std::getenv(name) == nullptr) {
+      error = std::string("--shard slurm: ") + name +
+              " is not set (is this a task of a Slurm job array, sbatch --array?)";
+      return std::nullopt;
+    }
+  }
+  const Decimal n = parseDecimal(count, 1, kMaxRuns);
+  if (!n.ok()) {
+    error = std::string("--shard slurm: ") + kSlurmTaskCount + " needs " +
+            wholeNumberRange(1, kMaxRuns) + ", not '" + count + "'";
+    return std::nullopt;
+  }
+  const Decimal k = parseDecimal(id, 0, n.value - 1);
+  if (!k.ok()) {
+    error = std::string("--shard slurm: ") + kSlurmTaskId + " needs " +
+            wholeNumberRange(0, n.value - 1) + " (the array numbered from 0, --array=0-" +
+            std::to_string(n.value - 1) + "), not '" + id + "'";
+    return std::nullopt;
+  }
+  return Shard{k.value, n.value};
+}
+
+std::optional<Shard> shardValue(const std::string& text, std::string& error) {
+  if (text == "slurm") return slurmShard(error);
+  auto shard = parseShard(text);
+  if (!shard) error = std::string(kShardForm) + ", not '" + text + "'";
+  return shard;
+}
+
+// --merge takes its folders and where they go, nothing that makes runs.
+bool checkMerge(const SweepOptions& options, std::string& error) {
+  if (options.merge.empty()) return true;
+  for (const std::string& name : options.given) {
+    if (name != "--merge" && name != "--out" && name != "--force") {
+      error = "--merge takes only --out and --force, not " + name;
+      return false;
+    }
+  }
+  if (options.given.count("--out") == 0) error = "--merge needs --out DIR, the merged folder";
+  return error.empty();
 }
 
 }  // namespace
@@ -105,7 +167,8 @@ std::optional<SweepOptions> parseSweepOptions(const std::vector<std::string>& ar
       continue;
     }
     const bool known = repeatable || *name == "--consts" || *name == "--runs" ||
-                       *name == "--seed" || *name == "--jobs" || *name == "--out";
+                       *name == "--seed" || *name == "--jobs" || *name == "--out" ||
+                       *name == "--shard" || *name == "--merge";
     if (!known) {
       error = "unknown option '" + *name + "' (see --help)";
       return std::nullopt;
@@ -114,6 +177,12 @@ std::optional<SweepOptions> parseSweepOptions(const std::vector<std::string>& ar
     if (!value) return std::nullopt;
     if (*name == "--consts") {
       options.constsPath = *value;
+    } else if (*name == "--shard") {
+      options.shard = shardValue(*value, error);
+      if (!options.shard) return std::nullopt;
+    } else if (*name == "--merge") {
+      options.merge.push_back(*value);
+      while (auto more = line.moreValue()) options.merge.push_back(std::move(*more));
     } else if (*name == "--out") {
       options.outDir = *value;
     } else if (*name == "--vary") {
@@ -143,6 +212,7 @@ std::optional<SweepOptions> parseSweepOptions(const std::vector<std::string>& ar
     error = "give --force (start afresh) or --resume (go on), not both";
     return std::nullopt;
   }
+  if (!checkMerge(options, error)) return std::nullopt;
   std::int64_t sets = 0;
   if (!setCount(options.vary, sets)) {
     error = "the variations make more than " + std::to_string(kMaxSets) + " parameter sets";

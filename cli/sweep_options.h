@@ -23,7 +23,9 @@ struct SweepOptions {
   bool force = false;
   bool resume = false;
   bool help = false;
-  std::set<std::string> given;  // the options given, by name ("--seed")
+  std::optional<Shard> shard;      // --shard: only these runs, into a folder of their own
+  std::vector<std::string> merge;  // --merge: shard folders joined into outDir
+  std::set<std::string> given;     // the options given, by name ("--seed")
 };
 
 /// The usage text printed by --help.
@@ -31,7 +33,12 @@ extern const char* const kSweepUsage;
 
 /// Parses the arguments after the program name. On a bad command line (an unknown option or
 /// parameter, a malformed list or range, a parameter varied twice, zero runs, more sets or
-/// runs than an experiment may have) returns nullopt and sets error to a one-line message.
+/// runs than an experiment may have, a bad --shard, --merge with options other than --out and
+/// --force) returns nullopt and sets error to a one-line message.
+/// The environment variables --shard slurm reads.
+inline constexpr const char* kSlurmTaskId = "SLURM_ARRAY_TASK_ID";
+inline constexpr const char* kSlurmTaskCount = "SLURM_ARRAY_TASK_COUNT";
+
 std::optional<SweepOptions> parseSweepOptions(const std::vector<std::string>& args,
                                               std::string& error);
 

@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/constants_input.h"
 #include "cli/sweep_folder.h"
+#include "cli/sweep_merge.h"
 #include "cli/sweeper.h"
 #include "config/constants_file.h"
 
@@ -62,6 +63,9 @@ std::vector<std::string> planDifferences(const SweepOptions& options, const Plan
   }
   if (options.given.count("--diversity") != 0 && !record.diversity) {
     lines.push_back("--diversity: not in the folder's plan, given");
+  }
+  if (options.given.count("--shard") != 0 && options.shard) {
+    differ("--shard", record.shard ? shardText(*record.shard) : "none", shardText(*options.shard));
   }
   if (options.given.count("--vary") != 0) {
     std::string kept, given;
@@ -136,9 +140,10 @@ PlanMessage resumePlan(SweepOptions& options, std::ostream& err, SweepFolder& fo
   options.vary = record->vary;
   message.plan.runsPerSet = record->runsPerSet;
   message.plan.seed = record->seed;
+  message.plan.shard = record->shard.value_or(Shard{});
   message.perYear = record->perYear;
   message.diversity = record->diversity;
-  std::int64_t keep = message.plan.totalRuns();
+  std::int64_t keep = message.plan.shardRuns();
   if (message.perYear) {
     // Rows are kept only as far as the yearly figures saved with them reach.
     const auto years = decodeYearsSoFar(readText(dir / kYearsSoFarFile, read));
@@ -191,6 +196,10 @@ PlanMessage preparePlan(const std::vector<std::string>& args, std::ostream& out,
     message.status = out ? kSweepOk : kSweepFailed;
     return message;
   }
+  if (!options.merge.empty()) {
+    message.status = mergeShards(options, out, err);
+    return message;
+  }
   if (options.resume) {
     message = resumePlan(options, err, folder);
     message.jobs = options.jobs;
@@ -226,11 +235,12 @@ PlanMessage preparePlan(const std::vector<std::string>& args, std::ostream& out,
   }
   message.plan.runsPerSet = options.runs;
   message.plan.seed = options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
+  message.plan.shard = options.shard.value_or(Shard{});
   message.jobs = options.jobs;
   message.perYear = options.perYear;
   message.diversity = options.diversity;
-  const PlanRecord record{options.vary, options.runs, message.plan.seed, options.perYear,
-                          options.diversity};
+  const PlanRecord record{options.vary,    options.runs,      message.plan.seed,
+                          options.perYear, options.diversity, options.shard};
   if (!prepareOutputFolder(dir, message.plan.sets, options.constsPath, error) ||
       !folder.runs.create(dir / kRunsFile, options.diversity, error) ||
       !replaceFile(dir / kPlanFile, formatPlanRecord(record), error)) {

@@ -17,6 +17,7 @@
 #include "cli/sweep_folder.h"
 #include "cli/sweep_journal.h"
 #include "cli/sweep_options.h"
+#include "cli/sweep_outputs.h"
 #include "cli/sweep_setup.h"
 #include "config/constants_file.h"
 #include "experiment/exchange.h"
@@ -44,90 +45,6 @@ std::string clockText(double seconds) {
     std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
   }
   return text;
-}
-
-// The closing table: per set its varied values, the share of runs that ended efficient and
-// the median years to a perfect player.
-void printTable(std::ostream& out, const std::vector<Variation>& vary, const Plan& plan,
-                const std::vector<SetSummary>& sums) {
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> head = {"set"};
-  for (const Variation& v : vary) head.emplace_back(kParams[v.param].name);
-  head.insert(head.end(), {"runs", "efficient", "median years"});
-  rows.push_back(head);
-  for (std::size_t k = 0; k < sums.size(); ++k) {
-    const SetSummary& s = sums[k];
-    std::vector<std::string> row = {std::to_string(k)};
-    for (const std::string& value : plan.sets[k].varied) row.push_back(visibleText(value));
-    row.push_back(std::to_string(s.runs));
-    const std::int64_t efficient = s.ends[endColumn(RunEnd::kEfficientPlayer)];
-    char share[32] = "";
-    if (s.runs > 0) {
-      std::snprintf(share, sizeof share, "%.0f %%",
-                    100.0 * static_cast<double>(efficient) / static_cast<double>(s.runs));
-    }
-    row.emplace_back(share);
-    const std::string median = formatReal(s.median);
-    row.push_back(median.empty() ? "-" : median);
-    rows.push_back(std::move(row));
-  }
-  std::vector<std::size_t> widths(head.size(), 0);
-  for (const auto& row : rows) {
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-  }
-  for (const auto& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      if (c > 0) line += "  ";
-      line += std::string(widths[c] - row[c].size(), ' ') + row[c];
-    }
-    out << line << "\n";
-  }
-}
-
-bool writeOutput(const fs::path& path, const std::function<void(std::ostream&)>& write,
-                 std::ostream& err) {
-  std::ostringstream text;
-  write(text);
-  std::string error;
-  if (!replaceFile(path, text.str(), error)) {
-    err << kProgram << error << "\n";
-    return false;
-  }
-  return true;
-}
-
-// Writes the closing outputs beside their names and renames them into place, the summary
-// last; false when one could not be written.
-bool writeOutputs(const fs::path& dir, const std::vector<Variation>& vary, const Plan& plan,
-                  bool perYear, bool diversity, const SweepFolder& folder, Completion completion,
-                  const std::vector<SetSummary>& sums, std::ostream& err) {
-  const PlotContext context{plan, vary};
-  bool ok = writeOutput(
-      dir / kYearsPlotFile,
-      [&](std::ostream& o) { o << yearsToPerfectPlot(context, sums, folder.records); }, err);
-  if (perYear) {
-    ok = writeOutput(
-             dir / kYearsFile, [&](std::ostream& o) { writeYearsCsv(o, folder.years, diversity); },
-             err) &&
-         ok;
-    ok = writeOutput(
-             dir / kFitnessPlotFile,
-             [&](std::ostream& o) { o << fitnessPlot(context, folder.years); }, err) &&
-         ok;
-  }
-  return writeOutput(
-             dir / kSummaryFile,
-             [&](std::ostream& o) { writeSummaryCsv(o, plan, sums, completion); }, err) &&
-         ok;
-}
-
-std::vector<SetSummary> summarizeSets(const Plan& plan, const std::vector<RunRecord>& records) {
-  std::vector<std::vector<RunRecord>> bySet(plan.sets.size());
-  for (const RunRecord& r : records) bySet[r.set].push_back(r);
-  std::vector<SetSummary> sums;
-  for (const auto& runs : bySet) sums.push_back(summarize(runs));
-  return sums;
 }
 
 // Process 0's side of the runs: the finished runs of every process, written to runs.csv in
@@ -162,8 +79,9 @@ class Collector {
       parts[p].clear();
     }
     std::string rows;
-    std::int64_t next = static_cast<std::int64_t>(folder_.records.size());
-    for (auto at = pending_.find(next); at != pending_.end(); at = pending_.find(next)) {
+    std::int64_t next = static_cast<std::int64_t>(folder_.records.size());  // of the shard's runs
+    for (auto at = pending_.find(plan_.shard.runAt(next)); at != pending_.end();
+         at = pending_.find(plan_.shard.runAt(next))) {
       rows += runsCsvRow(plan_, at->second.record, diversity_);
       folder_.records.push_back(at->second.record);
       if (perYear_) folder_.years[at->second.record.set].merge(at->second.years);
@@ -252,7 +170,8 @@ int runSweeper(const std::vector<std::string>& args, std::ostream& out, std::ost
   const int jobs = message.jobs > 0
                        ? message.jobs
                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const Share share{message.firstRun + peers.rank(), peers.size()};
+  const Share share{plan.shard.runAt(message.firstRun + peers.rank()),
+                    plan.shard.count * peers.size()};
   Runner runner(
       plan, share, jobs, message.perYear, [] { return InterruptWatch::signal() != 0; },
       message.diversity);
@@ -280,8 +199,8 @@ int runSweeper(const std::vector<std::string>& args, std::ostream& out, std::ost
       if (showProgress && word[0] != kAllEnded) {
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const auto done = static_cast<std::int64_t>(folder.records.size()) - message.firstRun;
-        const std::int64_t left = plan.totalRuns() - message.firstRun - done;
-        err << "\rruns " << folder.records.size() << " of " << plan.totalRuns() << "  elapsed "
+        const std::int64_t left = plan.shardRuns() - message.firstRun - done;
+        err << "\rruns " << folder.records.size() << " of " << plan.shardRuns() << "  elapsed "
             << clockText(elapsed);
         if (done > 0) {
           err << "  left about "
@@ -302,7 +221,7 @@ int runSweeper(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   collector.saveYears(true);
   const std::int64_t finished = static_cast<std::int64_t>(folder.records.size());
-  const bool whole = finished == plan.totalRuns();
+  const bool whole = finished == plan.shardRuns();
   const std::string& failure =
       !collector.failure().empty() ? collector.failure() : collector.writeError();
   const Completion completion = !failure.empty() ? Completion::kFailed
@@ -314,12 +233,12 @@ int runSweeper(const std::vector<std::string>& args, std::ostream& out, std::ost
   printTable(out, options.vary, plan, sums);
   out << std::flush;
   if (!failure.empty()) {
-    err << kProgram << visibleText(failure) << "; " << finished << " of " << plan.totalRuns()
+    err << kProgram << visibleText(failure) << "; " << finished << " of " << plan.shardRuns()
         << " runs finished and were written\n";
     return kSweepFailed;
   }
   if (!whole) {
-    err << kProgram << "interrupted: " << finished << " of " << plan.totalRuns()
+    err << kProgram << "interrupted: " << finished << " of " << plan.shardRuns()
         << " runs finished; their rows and the summary (marked interrupted) were written; "
            "--resume goes on\n";
     return signal != 0 ? InterruptWatch::exitStatus() : 128 + SIGINT;

@@ -17,6 +17,8 @@ std::string encodePlan(const PlanMessage& message) {
   out.put(message.plan.runsPerSet);
   out.put(message.plan.seed);
   out.put(message.firstRun);
+  out.put(message.plan.shard.index);
+  out.put(message.plan.shard.count);
   out.put(static_cast<std::uint64_t>(message.plan.sets.size()));
   for (const ParamSet& set : message.plan.sets) {
     out.putText(formatConstants(set.params));
@@ -36,6 +38,9 @@ PlanMessage decodePlan(const std::string& bytes) {
   message.plan.runsPerSet = in.get<std::int64_t>();
   message.plan.seed = in.get<std::uint32_t>();
   message.firstRun = in.get<std::int64_t>();
+  message.plan.shard.index = in.get<std::int64_t>();
+  message.plan.shard.count = in.get<std::int64_t>();
+  if (message.plan.shard.count < 1) throw std::runtime_error("a shard of no runs");
   const auto sets = in.get<std::uint64_t>();
   if (sets > static_cast<std::uint64_t>(kMaxSets)) throw std::runtime_error("too many sets");
   for (std::uint64_t k = 0; k < sets; ++k) {

@@ -16,7 +16,7 @@ struct PlanMessage {
   int jobs = 0;
   bool perYear = false;
   bool diversity = false;
-  std::int64_t firstRun = 0;  // runs before it are already in the folder (a resumed sweep)
+  std::int64_t firstRun = 0;  // the shard's first runs already in the folder (a resumed sweep)
 };
 std::string encodePlan(const PlanMessage& message);
 /// Throws std::runtime_error for bytes that encodePlan did not make.

@@ -182,3 +182,21 @@ std::vector<std::string> findSetProblems(const std::vector<Variation>& vary,
 }
 
 }  // namespace kestravin
+
+namespace kestravin {
+
+std::optional<Shard> parseShard(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const Decimal count = parseDecimal(text.substr(slash + 1), 1, kMaxRuns);
+  if (!count.ok()) return std::nullopt;
+  const Decimal index = parseDecimal(text.substr(0, slash), 0, count.value - 1);
+  if (!index.ok()) return std::nullopt;
+  return Shard{index.value, count.value};
+}
+
+std::string shardText(const Shard& shard) {
+  return std::to_string(shard.index) + "/" + std::to_string(shard.count);
+}
+
+}  // namespace kestravin

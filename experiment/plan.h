@@ -49,14 +49,36 @@ std::string describeSet(const std::vector<Variation>& vary, const ParamSet& set)
 std::vector<std::string> findSetProblems(const std::vector<Variation>& vary,
                                          const std::vector<ParamSet>& sets);
 
+/// A part of an experiment made on its own: the runs k with k mod count = index, numbered as in
+/// the whole experiment (so seeded alike). Shard 0 of 1 is the whole experiment.
+struct Shard {
+  std::int64_t index = 0;
+  std::int64_t count = 1;
+
+  /// The nth run of the shard (from 0), and how many of total runs are the shard's.
+  std::int64_t runAt(std::int64_t nth) const { return index + nth * count; }
+  std::int64_t runsOf(std::int64_t total) const {
+    return index < total ? (total - index + count - 1) / count : 0;
+  }
+  bool operator==(const Shard&) const = default;
+};
+
+/// Reads "K/N" (K from 0 to N - 1, N from 1 to kMaxRuns) as parseDecimal reads numbers.
+std::optional<Shard> parseShard(std::string_view text);
+/// "K/N".
+std::string shardText(const Shard& shard);
+
 /// An experiment: its parameter sets and how many runs each gets. Run k (from 0) belongs to
 /// set k / runsPerSet and is seeded with seed + k modulo 2^32.
 struct Plan {
   std::vector<ParamSet> sets;
   std::int64_t runsPerSet = 0;
   std::uint32_t seed = 0;
+  Shard shard;  // the runs made here
 
   std::int64_t totalRuns() const { return static_cast<std::int64_t>(sets.size()) * runsPerSet; }
+  /// The runs of the shard.
+  std::int64_t shardRuns() const { return shard.runsOf(totalRuns()); }
   int setOf(std::int64_t run) const { return static_cast<int>(run / runsPerSet); }
   std::uint32_t seedOf(std::int64_t run) const {
     return static_cast<std::uint32_t>(seed + static_cast<std::uint64_t>(run));

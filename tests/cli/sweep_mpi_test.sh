@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# kestravin-sweep under MPI: the same experiment made by threads and by three MPI processes
-# gives the same files, byte for byte; the plots are well-formed XML; a job stopped by SIGTERM
-# or by the death of process 0 resumes, under MPI, into the files of the sweep never stopped;
-# and a process that dies ends the whole job with a message naming it, instead of leaving the
-# others waiting.
+# kestravin-sweep under MPI: the same experiment made by threads, by three MPI processes and by
+# two shards of two processes merged gives the same files, byte for byte; the plots are
+# well-formed XML; a job stopped by SIGTERM or by the death of process 0 resumes, under MPI,
+# into the files of the sweep never stopped; and a process that dies ends the whole job with a
+# message naming it, instead of leaving the others waiting.
 #   sweep_mpi_test.sh MPIRUN SWEEP CONSTS WORKDIR
 set -euo pipefail
 mpirun=$1 sweep=$2 consts=$3 work=$4
@@ -26,6 +26,14 @@ echo "threads and three MPI processes: identical outputs ($(ls "$work/mpi" | tr 
 diff -r "$work/two-diversity" "$work/mpi-diversity"
 head -1 "$work/mpi-diversity/runs.csv" | grep -q ',distinct,diversity$'
 echo "with --diversity too"
+# Shards made by MPI jobs of two processes (a Slurm job array of MPI jobs) merge into the same.
+for k in 0 1; do
+  "$mpirun" --oversubscribe -np 2 "$sweep" "${args[@]}" --jobs 1 --shard "$k/2" \
+    --out "$work/shard-$k" > /dev/null
+done
+"$sweep" --merge "$work/shard-1" "$work/shard-0" --out "$work/merged" > /dev/null
+diff -r "$work/one" "$work/merged"
+echo "two shards of two MPI processes each, merged: identical outputs"
 if command -v xmllint > /dev/null; then
   xmllint --noout "$work/mpi/years-to-perfect.svg" "$work/mpi/fitness.svg"
 fi

@@ -128,5 +128,31 @@ TEST(Plan, RunsBelongToSetsInOrderAndSeedsWrap) {
   EXPECT_EQ(plan.seedOf(11), 9u);
 }
 
+// The shards of any count make every run of an experiment once, whatever its size.
+TEST(Plan, ShardsMakeEveryRunOnce) {
+  for (std::int64_t total : {0, 1, 7, 12}) {
+    for (std::int64_t count = 1; count <= 14; ++count) {
+      std::vector<int> made(static_cast<std::size_t>(total), 0);
+      for (std::int64_t index = 0; index < count; ++index) {
+        const Shard shard{index, count};
+        for (std::int64_t n = 0; n < shard.runsOf(total); ++n) {
+          const std::int64_t run = shard.runAt(n);
+          ASSERT_LT(run, total);
+          EXPECT_EQ(run % count, index);
+          ++made[static_cast<std::size_t>(run)];
+        }
+      }
+      for (int m : made) EXPECT_EQ(m, 1) << total << " runs, " << count << " shards";
+    }
+  }
+  EXPECT_EQ(parseShard("9999999/10000000"), (Shard{9999999, 10000000}));
+  EXPECT_EQ(parseShard("0/1"), (Shard{0, 1}));
+  EXPECT_EQ(shardText(*parseShard("007/9")), "7/9");
+  for (const char* bad : {"10000000/10000000", "0/10000001", "0/0", "1/1", "1 /2", "1/2 ", "", "/",
+                          "18446744073709551617/3"}) {
+    EXPECT_FALSE(parseShard(bad)) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace kestravin

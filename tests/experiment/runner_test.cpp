@@ -102,12 +102,14 @@ TEST(Exchange, PlanSurvivesTheWire) {
   message.perYear = true;
   message.diversity = true;
   message.firstRun = 4;
+  message.plan.shard = {2, 5};
   const PlanMessage back = decodePlan(encodePlan(message));
   EXPECT_EQ(back.status, 0);
   EXPECT_EQ(back.jobs, 5);
   EXPECT_TRUE(back.perYear);
   EXPECT_TRUE(back.diversity);
   EXPECT_EQ(back.firstRun, 4);
+  EXPECT_EQ(back.plan.shard, (Shard{2, 5}));
   EXPECT_EQ(back.plan.seed, message.plan.seed);
   EXPECT_EQ(back.plan.runsPerSet, 3);
   ASSERT_EQ(back.plan.sets.size(), 2u);
