@@ -150,9 +150,13 @@ TEST_F(SweepFolder, ForceLeavesInputsAndOtherNames) {
       run({"--consts", small, "--vary", "mutation=1,2", "--runs", "1", "--out", exp.string()}), 0);
   std::ofstream(exp / "sets" / "set-07.txt") << "mine";
   fs::create_directories(exp / "sets" / "set-99.txt");
-  fs::create_symlink(exp / "sets" / "set-1.txt", dir / "link.txt");
+  // The input reached through a link where the system makes one (Wine does not), else by its
+  // own name.
+  std::error_code linked;
+  fs::create_symlink(exp / "sets" / "set-1.txt", dir / "link.txt", linked);
+  const fs::path consts = linked ? exp / "sets" / "set-1.txt" : dir / "link.txt";
   const std::string input = slurp(exp / "sets" / "set-1.txt");
-  EXPECT_EQ(run({"--consts", (dir / "link.txt").string(), "--out", exp.string(), "--force"}), 2);
+  EXPECT_EQ(run({"--consts", consts.string(), "--out", exp.string(), "--force"}), 2);
   EXPECT_THAT(err.str(), HasSubstr("is one of the outputs"));
   EXPECT_EQ(slurp(exp / "sets" / "set-1.txt"), input);
   ASSERT_EQ(run({"--consts", small, "--out", exp.string(), "--runs", "1", "--force"}), 0);
