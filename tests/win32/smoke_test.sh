@@ -4,11 +4,6 @@
 #   smoke_test.sh <wine> <desktop_smoke.exe> <kestravin.exe> <consts.txt> <work folder>
 set -euo pipefail
 wine=$1 smoke=$2 program=$3 consts=$4 work=$5
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is missing (package xvfb): skipped"
-  exit 77
-fi
 rm -rf "$work"
 mkdir -p "$work"
-export WINEDEBUG=${WINEDEBUG:--all}
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$wine" "$smoke" "$program" "$consts" "$work"
+exec "$(dirname "$0")/under_wine.sh" "$wine" "$smoke" "$program" "$consts" "$work"
