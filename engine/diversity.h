@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kestravin {
 
+class PlayerList;
 class Team;
 
 /// How alike the living players are.
@@ -34,6 +36,14 @@ class DiversityMeter {
   /// else, call measure. Throws std::bad_alloc, changing nothing, when its work memory
   /// cannot be had.
   Diversity follow(const Team& team);
+  /// The same again, told what the year did: the team had `before` players when the last
+  /// measure or follow saw it, and `deaths` are the ascending list indices of the players
+  /// that died since, as the list stood with its newborns appended (YearlyCycle::runYear).
+  /// Only the dead and the newborns are visited. When the meter did not see a team of
+  /// `before` players last, it measures afresh. Throws std::bad_alloc, changing nothing,
+  /// when its work memory cannot be had.
+  Diversity followYear(const Team& team, std::size_t before,
+                       std::span<const std::uint32_t> deaths);
 
  private:
   // A kind of chromosome is kindWords_ words: its hash, its carriers and table slot, then
@@ -62,11 +72,16 @@ class DiversityMeter {
   void rebuildTable(std::size_t slots);
   void eraseKind(std::uint32_t k);
   std::uint32_t addPlayer(const char* genes, std::uint64_t hash);
+  void removeDead(std::size_t deaths);
+  void addNewborns(const PlayerList& players, std::size_t first, std::uint32_t* kindOf);
+  Diversity figures(std::size_t players) const;
 
   static constexpr std::size_t kNoLength = ~std::size_t{0};
   std::size_t length_ = kNoLength;  // genes per chromosome; kNoLength: nothing followed
   // The players last followed, in list order, and the kind of chromosome each carries.
+  // followYear keeps no ids: idsKnown_ tells whether ids_ is the list's.
   std::vector<std::int32_t> ids_;
+  bool idsKnown_ = false;
   std::vector<std::uint32_t> kindOf_;
   // The different chromosomes, "kinds"; those without carriers wait in freeKinds_ to be
   // reused.
