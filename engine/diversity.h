@@ -42,8 +42,7 @@ class DiversityMeter {
   /// Only the dead and the newborns are visited. When the meter did not see a team of
   /// `before` players last, it measures afresh. Throws std::bad_alloc, changing nothing,
   /// when its work memory cannot be had.
-  Diversity followYear(const Team& team, std::size_t before,
-                       std::span<const std::uint32_t> deaths);
+  Diversity followYear(const Team& team, std::size_t before, std::span<const std::uint32_t> deaths);
 
  private:
   // A kind of chromosome is kindWords_ words: its hash, its carriers and table slot, then

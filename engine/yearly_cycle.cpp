@@ -299,8 +299,8 @@ class YearlyCycle::DeathTests {
 
 void YearlyCycle::prepareYear(Team& team, const SimParams& params,
                               std::vector<std::uint32_t>* deaths) {
-  const std::size_t most = breeds(team, params) ? mostAfterBreeding(team.players.size())
-                                                : team.players.size();
+  const std::size_t most =
+      breeds(team, params) ? mostAfterBreeding(team.players.size()) : team.players.size();
   if (breeds(team, params)) team.players.reserve(most);
   if (deaths != nullptr) deaths->reserve(most);
   // Ages are at most the years simulated, and the young ones are always looked up.
