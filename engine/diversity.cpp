@@ -96,6 +96,7 @@ void DiversityMeter::reset(std::size_t length) {
   kinds_.clear();
   freeKinds_.clear();
   liveKinds_ = 0;
+  tabled_ = 0;
   std::fill(table_.begin(), table_.end(), 0);
   kindWords_ = kHeadWords + std::max<std::size_t>(1, (length + 7) / 8);
   counts_.assign(length * kCodes, 0);
@@ -109,53 +110,40 @@ Diversity DiversityMeter::measure(const Team& team) {
 }
 
 void DiversityMeter::rebuildTable(std::size_t slots) {
-  std::vector<std::uint64_t> table(slots, 0);
-  const std::size_t mask = slots - 1;
+  // The old table's memory is kept for the next rebuild: fresh memory costs page faults.
+  std::vector<std::uint64_t>& table = spareTable_;
+  table.resize(slots);
+  std::fill(table.begin(), table.end(), 0);
   const std::size_t kinds = kinds_.size() / kindWords_;
+  freeKinds_.reserve(kinds);
+  const std::size_t mask = slots - 1;
+  // Kinds left without carriers stay in the table until here, where they are freed.
+  freeKinds_.clear();
   for (std::uint32_t k = 0; k < kinds; ++k) {
     const std::uint64_t* kind = kindAt(k);
-    if (carriersOf(kind) == 0) continue;
+    if (carriersOf(kind) == 0) {
+      freeKinds_.push_back(k);
+      continue;
+    }
     std::size_t slot = homeSlot(kind[0], mask);
     while (table[slot] != 0) slot = (slot + 1) & mask;
     table[slot] = (kind[0] & kTagBits) | (k + 1);
   }
-  // The slots are noted only once nothing can fail.
   table_.swap(table);
-  for (std::size_t slot = 0; slot < slots; ++slot) {
-    if (table_[slot] != 0) setSlot(kindAt(kindIn(table_[slot])), slot);
-  }
+  tabled_ = liveKinds_;
 }
 
 // Room for `births` new kinds, so that adding them allocates nothing.
 void DiversityMeter::prepareKinds(std::size_t births) {
-  const std::size_t most = liveKinds_ + births;
-  if (table_.size() < kFewestSlots || 2 * most > table_.size()) {
-    rebuildTable(std::bit_ceil(std::max(kFewestSlots, 2 * most)));
+  // A table at most half full, rebuilt a quarter full so that rebuilds stay rare.
+  if (table_.size() < kFewestSlots || 2 * (tabled_ + births) > table_.size()) {
+    rebuildTable(std::bit_ceil(std::max(kFewestSlots, 4 * (liveKinds_ + births))));
   }
   const std::size_t kinds = kinds_.size() / kindWords_;
   const std::size_t fresh = births > freeKinds_.size() ? births - freeKinds_.size() : 0;
   if ((kinds + fresh) * kindWords_ > kinds_.capacity()) {
     kinds_.reserve(std::max(kinds + fresh, 2 * kinds) * kindWords_);
   }
-  freeKinds_.reserve(kinds_.capacity() / kindWords_);
-}
-
-void DiversityMeter::eraseKind(std::uint32_t k) {
-  // Linear probing without tombstones: the entries after the hole move back into it when
-  // the hole lies between their first slot and where they are.
-  const std::size_t mask = table_.size() - 1;
-  std::size_t hole = slotOf(kindAt(k));
-  for (std::size_t next = (hole + 1) & mask; table_[next] != 0; next = (next + 1) & mask) {
-    const std::size_t home = homeSlot(table_[next], mask);
-    if (((next - home) & mask) >= ((next - hole) & mask)) {
-      table_[hole] = table_[next];
-      setSlot(kindAt(kindIn(table_[hole])), hole);
-      hole = next;
-    }
-  }
-  table_[hole] = 0;
-  freeKinds_.push_back(k);
-  --liveKinds_;
 }
 
 std::uint32_t DiversityMeter::addPlayer(const char* genes, std::uint64_t hash) {
@@ -167,6 +155,7 @@ std::uint32_t DiversityMeter::addPlayer(const char* genes, std::uint64_t hash) {
     if (entry == 0) break;
     std::uint64_t* kind = kindAt(kindIn(entry));
     if ((entry & kTagBits) == tag && std::memcmp(genesOf(kind), genes, length_) == 0) {
+      if (carriersOf(kind) == 0) ++liveKinds_;
       setCarriers(kind, carriersOf(kind) + 1);
       return kindIn(entry);
     }
@@ -183,24 +172,24 @@ std::uint32_t DiversityMeter::addPlayer(const char* genes, std::uint64_t hash) {
   std::memcpy(genesOf(kind), genes, length_);
   kind[0] = hash;
   setCarriers(kind, 1);
-  setSlot(kind, slot);
   table_[slot] = tag | (k + 1);
   ++liveKinds_;
+  ++tabled_;
   return k;
 }
 
 void DiversityMeter::removeDead(std::size_t deaths) {
   std::uint32_t* counts = counts_.data();
   const std::uint32_t* dead = dead_.data();
-  // The kinds of the coming deaths are fetched ahead, and then their table slots.
+  // The kinds of the coming deaths are fetched ahead. A kind left without carriers stays
+  // in the table, for a newborn to carry again, until the table is rebuilt.
   constexpr std::size_t kAhead = 8;
   for (std::size_t d = 0; d < deaths; ++d) {
-    if (d + 2 * kAhead < deaths) prefetch(kindAt(dead[d + 2 * kAhead]));
-    if (d + kAhead < deaths) prefetch(table_.data() + slotOf(kindAt(dead[d + kAhead])));
+    if (d + kAhead < deaths) prefetch(kindAt(dead[d + kAhead]));
     std::uint64_t* kind = kindAt(dead[d]);
     countGenes(counts, genesOf(kind), length_, ~0u);
     setCarriers(kind, carriersOf(kind) - 1);
-    if (carriersOf(kind) == 0) eraseKind(dead[d]);
+    if (carriersOf(kind) == 0) --liveKinds_;
   }
 }
 
@@ -220,6 +209,8 @@ void DiversityMeter::addNewborns(const PlayerList& players, std::size_t first,
       countGenes(counts, genes, length, 1);
       hashes[b] = hashGenes(genes, length, tailMask);
       prefetch(table_.data() + homeSlot(hashes[b], mask));
+      // Most newborns make a kind of their own, in the free kind taken next.
+      if (b < freeKinds_.size()) prefetch(kindAt(freeKinds_[freeKinds_.size() - 1 - b]));
     }
     for (std::size_t b = 0; b < batch; ++b) {
       kindOf[first + b] = addPlayer(players.chromosome(first + b), hashes[b]);

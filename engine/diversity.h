@@ -45,8 +45,8 @@ class DiversityMeter {
   Diversity followYear(const Team& team, std::size_t before, std::span<const std::uint32_t> deaths);
 
  private:
-  // A kind of chromosome is kindWords_ words: its hash, its carriers and table slot, then
-  // its genes (zero after them).
+  // A kind of chromosome is kindWords_ words: its hash, its carriers, then its genes (zero
+  // after them).
   static constexpr std::size_t kHeadWords = 2;
   std::uint64_t* kindAt(std::uint32_t k) { return kinds_.data() + k * kindWords_; }
   static std::uint32_t kindIn(std::uint64_t entry) {
@@ -58,18 +58,11 @@ class DiversityMeter {
   static void setCarriers(std::uint64_t* kind, std::uint32_t carriers) {
     kind[1] = (kind[1] & 0xFFFFFFFF00000000u) | carriers;
   }
-  static std::size_t slotOf(const std::uint64_t* kind) {
-    return static_cast<std::size_t>(kind[1] >> 32);
-  }
-  static void setSlot(std::uint64_t* kind, std::size_t slot) {
-    kind[1] = (std::uint64_t{slot} << 32) | (kind[1] & 0xFFFFFFFFu);
-  }
   static char* genesOf(std::uint64_t* kind) { return reinterpret_cast<char*>(kind + kHeadWords); }
 
   void reset(std::size_t length);
   void prepareKinds(std::size_t births);
   void rebuildTable(std::size_t slots);
-  void eraseKind(std::uint32_t k);
   std::uint32_t addPlayer(const char* genes, std::uint64_t hash);
   void removeDead(std::size_t deaths);
   void addNewborns(const PlayerList& players, std::size_t first, std::uint32_t* kindOf);
@@ -82,15 +75,19 @@ class DiversityMeter {
   std::vector<std::int32_t> ids_;
   bool idsKnown_ = false;
   std::vector<std::uint32_t> kindOf_;
-  // The different chromosomes, "kinds"; those without carriers wait in freeKinds_ to be
-  // reused.
+  // The different chromosomes, "kinds": liveKinds_ have carriers, tabled_ are in the table
+  // (those that lost their carriers stay there until it is rebuilt), the others wait in
+  // freeKinds_ to be reused.
   std::size_t kindWords_ = kHeadWords + 1;
   std::vector<std::uint64_t> kinds_;
   std::vector<std::uint32_t> freeKinds_;
   std::size_t liveKinds_ = 0;
+  std::size_t tabled_ = 0;
   // Open addressing over the kinds: the hash's top half, which also gives the first slot
-  // tried, and 1 + the kind; 0 for a free slot. At most half full.
+  // tried, and 1 + the kind; 0 for a free slot. At most half full; nothing is taken out
+  // between rebuilds.
   std::vector<std::uint64_t> table_;
+  std::vector<std::uint64_t> spareTable_;
   // Per gene position, how many living players carry each of the 256 codes.
   std::vector<std::uint32_t> counts_;
   // Scratch of one follow: the ids and kinds of the new list, and the kinds of the players
