@@ -170,8 +170,7 @@ std::uint32_t DiversityMeter::addPlayer(const char* genes, std::uint64_t hash) {
   }
   std::uint64_t* kind = kindAt(k);
   std::memcpy(genesOf(kind), genes, length_);
-  kind[0] = hash;
-  setCarriers(kind, 1);
+  kind[0] = tag | 1;  // one carrier
   table_[slot] = tag | (k + 1);
   ++liveKinds_;
   ++tabled_;

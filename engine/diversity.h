@@ -45,18 +45,18 @@ class DiversityMeter {
   Diversity followYear(const Team& team, std::size_t before, std::span<const std::uint32_t> deaths);
 
  private:
-  // A kind of chromosome is kindWords_ words: its hash, its carriers, then its genes (zero
-  // after them).
-  static constexpr std::size_t kHeadWords = 2;
+  // A kind of chromosome is kindWords_ words: the top half of its hash and its carriers in
+  // one, then its genes (zero after them): 32 bytes for up to 24 genes.
+  static constexpr std::size_t kHeadWords = 1;
   std::uint64_t* kindAt(std::uint32_t k) { return kinds_.data() + k * kindWords_; }
   static std::uint32_t kindIn(std::uint64_t entry) {
     return static_cast<std::uint32_t>(entry & 0xFFFFFFFFu) - 1;
   }
   static std::uint32_t carriersOf(const std::uint64_t* kind) {
-    return static_cast<std::uint32_t>(kind[1]);
+    return static_cast<std::uint32_t>(kind[0]);
   }
   static void setCarriers(std::uint64_t* kind, std::uint32_t carriers) {
-    kind[1] = (kind[1] & 0xFFFFFFFF00000000u) | carriers;
+    kind[0] = (kind[0] & 0xFFFFFFFF00000000u) | carriers;
   }
   static char* genesOf(std::uint64_t* kind) { return reinterpret_cast<char*>(kind + kHeadWords); }
 
