@@ -77,8 +77,9 @@ BENCHMARK(BM_MeasureDiversity)
     ->Args({100'000, 255})
     ->Unit(benchmark::kMicrosecond);
 
-// Following a run's diversity year by year, as kestravin-sim --diversity does: the time of
-// the follow alone, per player.
+// Following a run's diversity year by year through the walk of last year's ids, as the Best
+// player window does (kestravin-sim --diversity is told the dead by its yearly cycle): the
+// time of the follow alone, per player.
 void BM_FollowDiversity(benchmark::State& state) {
   const auto maxPop = static_cast<std::int32_t>(state.range(0));
   const SimParams params = steadyParams(maxPop, static_cast<std::size_t>(state.range(1)));

@@ -96,9 +96,11 @@ void DiversityMeter::reset(std::size_t length) {
   kinds_.clear();
   freeKinds_.clear();
   liveKinds_ = 0;
+  tabled_ = 0;
   std::fill(table_.begin(), table_.end(), 0);
   kindWords_ = kHeadWords + std::max<std::size_t>(1, (length + 7) / 8);
   counts_.assign(length * kCodes, 0);
+  idsKnown_ = true;
   length_ = length;
 }
 
@@ -108,53 +110,40 @@ Diversity DiversityMeter::measure(const Team& team) {
 }
 
 void DiversityMeter::rebuildTable(std::size_t slots) {
-  std::vector<std::uint64_t> table(slots, 0);
-  const std::size_t mask = slots - 1;
+  // The old table's memory is kept for the next rebuild: fresh memory costs page faults.
+  std::vector<std::uint64_t>& table = spareTable_;
+  table.resize(slots);
+  std::fill(table.begin(), table.end(), 0);
   const std::size_t kinds = kinds_.size() / kindWords_;
+  freeKinds_.reserve(kinds);
+  const std::size_t mask = slots - 1;
+  // Kinds left without carriers stay in the table until here, where they are freed.
+  freeKinds_.clear();
   for (std::uint32_t k = 0; k < kinds; ++k) {
     const std::uint64_t* kind = kindAt(k);
-    if (carriersOf(kind) == 0) continue;
+    if (carriersOf(kind) == 0) {
+      freeKinds_.push_back(k);
+      continue;
+    }
     std::size_t slot = homeSlot(kind[0], mask);
     while (table[slot] != 0) slot = (slot + 1) & mask;
     table[slot] = (kind[0] & kTagBits) | (k + 1);
   }
-  // The slots are noted only once nothing can fail.
   table_.swap(table);
-  for (std::size_t slot = 0; slot < slots; ++slot) {
-    if (table_[slot] != 0) setSlot(kindAt(kindIn(table_[slot])), slot);
-  }
+  tabled_ = liveKinds_;
 }
 
 // Room for `births` new kinds, so that adding them allocates nothing.
 void DiversityMeter::prepareKinds(std::size_t births) {
-  const std::size_t most = liveKinds_ + births;
-  if (table_.size() < kFewestSlots || 2 * most > table_.size()) {
-    rebuildTable(std::bit_ceil(std::max(kFewestSlots, 2 * most)));
+  // A table at most half full, rebuilt a quarter full so that rebuilds stay rare.
+  if (table_.size() < kFewestSlots || 2 * (tabled_ + births) > table_.size()) {
+    rebuildTable(std::bit_ceil(std::max(kFewestSlots, 4 * (liveKinds_ + births))));
   }
   const std::size_t kinds = kinds_.size() / kindWords_;
   const std::size_t fresh = births > freeKinds_.size() ? births - freeKinds_.size() : 0;
   if ((kinds + fresh) * kindWords_ > kinds_.capacity()) {
     kinds_.reserve(std::max(kinds + fresh, 2 * kinds) * kindWords_);
   }
-  freeKinds_.reserve(kinds_.capacity() / kindWords_);
-}
-
-void DiversityMeter::eraseKind(std::uint32_t k) {
-  // Linear probing without tombstones: the entries after the hole move back into it when
-  // the hole lies between their first slot and where they are.
-  const std::size_t mask = table_.size() - 1;
-  std::size_t hole = slotOf(kindAt(k));
-  for (std::size_t next = (hole + 1) & mask; table_[next] != 0; next = (next + 1) & mask) {
-    const std::size_t home = homeSlot(table_[next], mask);
-    if (((next - home) & mask) >= ((next - hole) & mask)) {
-      table_[hole] = table_[next];
-      setSlot(kindAt(kindIn(table_[hole])), hole);
-      hole = next;
-    }
-  }
-  table_[hole] = 0;
-  freeKinds_.push_back(k);
-  --liveKinds_;
 }
 
 std::uint32_t DiversityMeter::addPlayer(const char* genes, std::uint64_t hash) {
@@ -166,6 +155,7 @@ std::uint32_t DiversityMeter::addPlayer(const char* genes, std::uint64_t hash) {
     if (entry == 0) break;
     std::uint64_t* kind = kindAt(kindIn(entry));
     if ((entry & kTagBits) == tag && std::memcmp(genesOf(kind), genes, length_) == 0) {
+      if (carriersOf(kind) == 0) ++liveKinds_;
       setCarriers(kind, carriersOf(kind) + 1);
       return kindIn(entry);
     }
@@ -180,19 +170,57 @@ std::uint32_t DiversityMeter::addPlayer(const char* genes, std::uint64_t hash) {
   }
   std::uint64_t* kind = kindAt(k);
   std::memcpy(genesOf(kind), genes, length_);
-  kind[0] = hash;
-  setCarriers(kind, 1);
-  setSlot(kind, slot);
+  kind[0] = tag | 1;  // one carrier
   table_[slot] = tag | (k + 1);
   ++liveKinds_;
+  ++tabled_;
   return k;
+}
+
+void DiversityMeter::removeDead(std::size_t deaths) {
+  std::uint32_t* counts = counts_.data();
+  const std::uint32_t* dead = dead_.data();
+  // The kinds of the coming deaths are fetched ahead. A kind left without carriers stays
+  // in the table, for a newborn to carry again, until the table is rebuilt.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t d = 0; d < deaths; ++d) {
+    if (d + kAhead < deaths) prefetch(kindAt(dead[d + kAhead]));
+    std::uint64_t* kind = kindAt(dead[d]);
+    countGenes(counts, genesOf(kind), length_, ~0u);
+    setCarriers(kind, carriersOf(kind) - 1);
+    if (carriersOf(kind) == 0) --liveKinds_;
+  }
+}
+
+// The players from list index `first` on are counted and given their kinds in kindOf.
+void DiversityMeter::addNewborns(const PlayerList& players, std::size_t first,
+                                 std::uint32_t* kindOf) {
+  std::uint32_t* counts = counts_.data();
+  const std::size_t n = players.size();
+  const std::size_t length = length_;
+  std::uint64_t hashes[kBatch];
+  const std::size_t mask = table_.size() - 1;
+  const std::uint64_t tailMask = tailMaskOf(length);
+  for (; first < n; first += kBatch) {
+    const std::size_t batch = std::min(kBatch, n - first);
+    for (std::size_t b = 0; b < batch; ++b) {
+      const char* genes = players.chromosome(first + b);
+      countGenes(counts, genes, length, 1);
+      hashes[b] = hashGenes(genes, length, tailMask);
+      prefetch(table_.data() + homeSlot(hashes[b], mask));
+      // Most newborns make a kind of their own, in the free kind taken next.
+      if (b < freeKinds_.size()) prefetch(kindAt(freeKinds_[freeKinds_.size() - 1 - b]));
+    }
+    for (std::size_t b = 0; b < batch; ++b) {
+      kindOf[first + b] = addPlayer(players.chromosome(first + b), hashes[b]);
+    }
+  }
 }
 
 Diversity DiversityMeter::follow(const Team& team) {
   const PlayerList& players = team.players;
-  if (players.length() != length_) reset(players.length());
+  if (players.length() != length_ || !idsKnown_) reset(players.length());
   const std::size_t n = players.size();
-  const std::size_t length = length_;
 
   // Who lives on, in the order of the list, and who died: ids grow along both lists and
   // the newborns' exceed every id of the last, so one walk of both tells them apart. Only
@@ -219,41 +247,54 @@ Diversity DiversityMeter::follow(const Team& team) {
   }
   const std::size_t survivors = j;
   prepareKinds(n - survivors);
-
-  std::uint32_t* counts = counts_.data();
-  // The kinds of the coming deaths are fetched ahead, and then their table slots.
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t d = 0; d < deaths; ++d) {
-    if (d + 2 * kAhead < deaths) prefetch(kindAt(dead_[d + 2 * kAhead]));
-    if (d + kAhead < deaths) prefetch(table_.data() + slotOf(kindAt(dead_[d + kAhead])));
-    std::uint64_t* kind = kindAt(dead_[d]);
-    countGenes(counts, genesOf(kind), length, ~0u);
-    setCarriers(kind, carriersOf(kind) - 1);
-    if (carriersOf(kind) == 0) eraseKind(dead_[d]);
-  }
-  std::uint64_t hashes[kBatch];
-  const std::size_t mask = table_.size() - 1;
-  const std::uint64_t tailMask = tailMaskOf(length);
-  for (std::size_t first = survivors; first < n; first += kBatch) {
-    const std::size_t batch = std::min(kBatch, n - first);
-    for (std::size_t b = 0; b < batch; ++b) {
-      const char* genes = players.chromosome(first + b);
-      countGenes(counts, genes, length, 1);
-      hashes[b] = hashGenes(genes, length, tailMask);
-      prefetch(table_.data() + homeSlot(hashes[b], mask));
-    }
-    for (std::size_t b = 0; b < batch; ++b) {
-      nextKindOf_[first + b] = addPlayer(players.chromosome(first + b), hashes[b]);
-    }
-  }
+  removeDead(deaths);
+  addNewborns(players, survivors, nextKindOf_.data());
   kindOf_.swap(nextKindOf_);
   ids_.swap(nextIds_);
+  return figures(n);
+}
 
+Diversity DiversityMeter::followYear(const Team& team, std::size_t before,
+                                     std::span<const std::uint32_t> deaths) {
+  const PlayerList& players = team.players;
+  const std::size_t n = players.size();
+  // The dead among last year's players; the others were born this year and never counted.
+  const std::size_t oldDeaths = static_cast<std::size_t>(
+      std::lower_bound(deaths.begin(), deaths.end(), before) - deaths.begin());
+  if (players.length() != length_ || kindOf_.size() != before || before - oldDeaths > n) {
+    return measure(team);
+  }
+  const std::size_t survivors = before - oldDeaths;
+  dead_.resize(oldDeaths);
+  kindOf_.reserve(n);
+  prepareKinds(n - survivors);
+
+  // The survivors' kinds close up over the dead's, run by run.
+  std::uint32_t* kindOf = kindOf_.data();
+  std::size_t to = 0, from = 0;
+  for (std::size_t d = 0; d < oldDeaths; ++d) {
+    const std::size_t gone = deaths[d];
+    std::copy(kindOf + from, kindOf + gone, kindOf + to);
+    to += gone - from;
+    dead_[d] = kindOf[gone];
+    from = gone + 1;
+  }
+  std::copy(kindOf + from, kindOf + before, kindOf + to);
+  kindOf_.resize(n);
+  idsKnown_ = false;
+  removeDead(oldDeaths);
+  addNewborns(players, survivors, kindOf_.data());
+  return figures(n);
+}
+
+Diversity DiversityMeter::figures(std::size_t n) const {
   // Of the N^2 ordered pairs at a position, the sum of n_c^2 carry the same code. Both fit
   // 64 bits for any population; their difference is exact in a double below 2^53.
   Diversity result;
   result.distinct = static_cast<std::int32_t>(liveKinds_);
+  const std::size_t length = length_;
   if (n < 2 || length == 0) return result;
+  const std::uint32_t* counts = counts_.data();
   const std::uint64_t pairs = std::uint64_t{n} * n;
   double differing = 0.0;
   for (std::size_t g = 0; g < length; ++g) {

@@ -25,9 +25,10 @@ bool idsRunOut(const TeamStats& stats, std::int32_t nextId, std::int32_t maxPop)
 
 void Simulation::advance(const Progress& progress) {
   try {
-    cycle_.runYear(team_, params_, rng_, history_, progress);
+    const std::size_t before = team_.players.size();
+    cycle_.runYear(team_, params_, rng_, history_, progress, recordDiversity_ ? &deaths_ : nullptr);
     keepBestPlayer(best_, team_, params_.startYear);
-    if (recordDiversity_) diversity_.push_back(meter_.follow(team_));
+    if (recordDiversity_) diversity_.push_back(meter_.followYear(team_, before, deaths_));
   } catch (const std::bad_alloc&) {
     outOfMemory_ = true;
     team_.players.release();

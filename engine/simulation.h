@@ -89,6 +89,7 @@ class Simulation {
   BestPlayer best_;
   bool recordDiversity_ = false;
   DiversityMeter meter_;
+  std::vector<std::uint32_t> deaths_;  // who died in the last year, for the meter
   std::vector<Diversity> diversity_;
   bool outOfMemory_ = false;
 };

@@ -271,17 +271,38 @@ class YearlyCycle::DeathTests {
   std::array<std::uint32_t, kYoungAges> youngAges_;  // the usual ages' bounds, without the memo
 };
 
-[[gnu::noinline]] void YearlyCycle::removeDeaths(Team& team, const SimParams& params, Random& rng) {
+[[gnu::noinline]] void YearlyCycle::removeDeaths(Team& team, const SimParams& params, Random& rng,
+                                                 std::vector<std::uint32_t>* deaths) {
   prepareDeathMemos(team, params);
   DeathTests tests(*this, team, params);
   DrawCursor draws(rng);
   const std::size_t before = team.players.size();
-  team.players.removeIf([&](const Player& p) { return tests(p, draws); });
+  if (deaths == nullptr) {
+    team.players.removeIf([&](const Player& p) { return tests(p, draws); });
+  } else {
+    // The record is the one at its place in the list until the walk has passed it. Every
+    // index is written and the end advances past the dead only, so no branch is added.
+    deaths->resize(before);
+    std::uint32_t* dead = deaths->data();
+    const Player* first = team.players.data();
+    std::size_t count = 0;
+    team.players.removeIf([&](const Player& p) {
+      const bool goes = tests(p, draws);
+      dead[count] = static_cast<std::uint32_t>(&p - first);
+      count += goes ? 1 : 0;
+      return goes;
+    });
+    deaths->resize(count);
+  }
   tests.record(team.stats, static_cast<std::int32_t>(before - team.players.size()));
 }
 
-void YearlyCycle::prepareYear(Team& team, const SimParams& params) {
-  if (breeds(team, params)) team.players.reserve(mostAfterBreeding(team.players.size()));
+void YearlyCycle::prepareYear(Team& team, const SimParams& params,
+                              std::vector<std::uint32_t>* deaths) {
+  const std::size_t most =
+      breeds(team, params) ? mostAfterBreeding(team.players.size()) : team.players.size();
+  if (breeds(team, params)) team.players.reserve(most);
+  if (deaths != nullptr) deaths->reserve(most);
   // Ages are at most the years simulated, and the young ones are always looked up.
   ageMemo_.reserveKeys(
       std::max<std::size_t>(static_cast<std::size_t>(team.stats.year) + 2, kYoungAges));
@@ -289,17 +310,17 @@ void YearlyCycle::prepareYear(Team& team, const SimParams& params) {
 }
 
 void YearlyCycle::runYear(Team& team, const SimParams& params, Random& rng, History& history,
-                          const Progress& progress) {
+                          const Progress& progress, std::vector<std::uint32_t>* deaths) {
   const auto tick = [&progress] {
     if (progress) progress();
   };
   const DoubleArithmetic doubles;
-  prepareYear(team, params);
+  prepareYear(team, params, deaths);
   agePlayers(team);
   tick();
   breedPlayers(team, params, rng);
   tick();
-  removeDeaths(team, params, rng);
+  removeDeaths(team, params, rng, deaths);
   // The death pass and the removal of the dead are one walk; each is still a phase.
   tick();
   tick();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "config/parameters.h"
 #include "engine/player.h"
@@ -24,9 +25,10 @@ class YearlyCycle {
   /// Simulates one year: ageing, breeding, deaths and the removal of the dead, the
   /// statistics pass, and the history entry of the new year. Once begun, a year runs to its
   /// end. When the year's memory cannot be had it throws std::bad_alloc before it changes
-  /// anything.
+  /// anything. With deaths, it also receives the list indices of the players that died, in
+  /// ascending order, as the list stood after breeding.
   void runYear(Team& team, const SimParams& params, Random& rng, History& history,
-               const Progress& progress);
+               const Progress& progress, std::vector<std::uint32_t>* deaths = nullptr);
 
   /// Every player ages by one year; the flags of the year's passes are cleared.
   static void agePlayers(Team& team);
@@ -35,15 +37,17 @@ class YearlyCycle {
   /// reached maxPop.
   void breedPlayers(Team& team, const SimParams& params, Random& rng);
   /// The death pass and the removal of the dead, in one walk: an age test above ageStart,
-  /// then, unless that kills, a fitness test against last year's mean fitness.
-  void removeDeaths(Team& team, const SimParams& params, Random& rng);
+  /// then, unless that kills, a fitness test against last year's mean fitness. With deaths,
+  /// which must have room for the whole list, the indices of the dead are put there.
+  void removeDeaths(Team& team, const SimParams& params, Random& rng,
+                    std::vector<std::uint32_t>* deaths = nullptr);
 
  private:
   class DeathTests;
   /// Ages below this have their age-death bounds in a plain table, computed at each pass.
   static constexpr std::size_t kYoungAges = 64;
   /// Makes room for the year's newborns and thresholds, so that the passes allocate nothing.
-  void prepareYear(Team& team, const SimParams& params);
+  void prepareYear(Team& team, const SimParams& params, std::vector<std::uint32_t>* deaths);
   /// Makes the memos ready for a death pass: age thresholds outlive the year, fitness
   /// thresholds depend on last year's mean.
   void prepareDeathMemos(const Team& team, const SimParams& params);

@@ -97,6 +97,34 @@ TEST(Diversity, FollowingATeamAgreesWithMeasuringItAfresh) {
   EXPECT_EQ(following.follow(team).distinct, 2);
 }
 
+// Told who died, as the yearly cycle tells it: a newborn that dies in its year was never
+// counted, a kind whose last carrier died is carried again, and a meter that saw another
+// team measures afresh.
+TEST(Diversity, FollowingAYearFromItsDeathsAgreesWithMeasuringItAfresh) {
+  Team team = teamOf({"abcd", "abce", "zzzz", "abcd"});
+  DiversityMeter meter;
+  EXPECT_EQ(meter.measure(team), measureDiversity(team));
+  const auto year = [&](const std::vector<std::string>& born, std::vector<std::uint32_t> dead) {
+    const std::size_t before = team.players.size();
+    bear(team, born);
+    std::size_t i = 0;
+    team.players.removeIf(
+        [&](const Player&) { return std::find(dead.begin(), dead.end(), i++) != dead.end(); });
+    return meter.followYear(team, before, dead);
+  };
+  // zzzz dies and is born again; the second newborn dies at once.
+  const Diversity first = year({"zzzz", "qqqq", "abce"}, {0, 2, 5});
+  EXPECT_EQ(first, measureDiversity(team));
+  EXPECT_EQ(first.distinct, 3);
+  EXPECT_EQ(meter.follow(team), measureDiversity(team));  // after followYear: afresh
+  for (int round = 0; round < 40; ++round) {  // many kinds come and go: the table is rebuilt
+    const std::string genes = {char('a' + round % 26), char('a' + round / 26), 'x', 'y'};
+    const Diversity followed = year({genes, genes, "abcd"}, {0, 1});
+    EXPECT_EQ(followed, measureDiversity(team)) << round;
+  }
+  EXPECT_EQ(meter.followYear(team, team.players.size() + 1, {}), measureDiversity(team));
+}
+
 TEST(Diversity, EveryYearOfASeededRunAgreesWithThePairwiseCount) {
   SimParams p;
   p.mutation = 20;
