@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kLeft = 5;
 constexpr int kLine = 17;     // one line of text
+constexpr int kIndent = 20;   // a line that goes on from the one above
 constexpr int kRowPair = 40;  // a target row, a chromosome row and its underlines
 constexpr int kCurveWidth = 240;
 constexpr int kCurveHeight = 60;
@@ -74,11 +75,14 @@ void drawBestPlayer(platform::Surface& buffer, const BestPlayerView& view) {
   y = drawMatchedRows(buffer, {kLeft, y}, team.fitString(), now);
   if (found >= 0) {
     const Player& p = team.players[static_cast<std::size_t>(found)];
-    buffer.drawText({kLeft, y},
-                    "Best now: ID " + std::to_string(p.id) + ", fitness " +
-                        std::to_string(p.fitness) + " of " + std::to_string(team.targetFitness) +
-                        ", age " + std::to_string(p.age) + ", parents " +
-                        std::to_string(p.parent1Id) + " and " + std::to_string(p.parent2Id));
+    // Two lines, so that ten-digit ids and fitnesses stay inside the window.
+    buffer.drawText({kLeft, y}, "Best now: ID " + std::to_string(p.id) + ", fitness " +
+                                    std::to_string(p.fitness) + " of " +
+                                    std::to_string(team.targetFitness) + ",");
+    y += kLine;
+    buffer.drawText({kLeft + kIndent, y}, "age " + std::to_string(p.age) + ", parents " +
+                                              std::to_string(p.parent1Id) + " and " +
+                                              std::to_string(p.parent2Id));
   } else {
     buffer.drawText({kLeft, y}, "Best now: no player lives");
   }
@@ -87,10 +91,11 @@ void drawBestPlayer(platform::Surface& buffer, const BestPlayerView& view) {
   if (view.bestEver && view.bestEver->id != 0) {
     const BestPlayer& best = *view.bestEver;
     buffer.drawText({kLeft, y}, "Best of the run: ID " + std::to_string(best.id) + ", born " +
-                                    std::to_string(best.bornYear) + ", fitness " +
-                                    std::to_string(best.fitness) + ", parents " +
-                                    std::to_string(best.parent1Id) + " and " +
-                                    std::to_string(best.parent2Id));
+                                    std::to_string(best.bornYear) + ",");
+    y += kLine;
+    buffer.drawText({kLeft + kIndent, y}, "fitness " + std::to_string(best.fitness) +
+                                              ", parents " + std::to_string(best.parent1Id) +
+                                              " and " + std::to_string(best.parent2Id));
     y += kLine + 2;
     y = drawMatchedRows(buffer, {kLeft, y}, team.fitString(), best.chromosome);
   }

@@ -12,7 +12,7 @@
 namespace kestravin::ui {
 
 /// The best player window's buffer.
-inline constexpr platform::Rect kBestArea{0, 0, 510, 345};
+inline constexpr platform::Rect kBestArea{0, 0, 510, 379};
 /// Characters of a chromosome shown side by side, each in a cell of its own, and the rows shown.
 inline constexpr int kBestCell = 13;
 inline constexpr int kBestCellsPerRow = 38;

@@ -8,9 +8,9 @@ namespace kestravin::ui {
 namespace {
 
 // Beside the main window, so that both are seen at once.
-constexpr platform::Rect kWindowRect{505, 0, 530, 420};
+constexpr platform::Rect kWindowRect{505, 0, 530, 454};
 constexpr platform::Point kShownAt{5, 5};
-constexpr platform::Rect kCloseRect{5, 355, 75, 25};
+constexpr platform::Rect kCloseRect{5, 389, 75, 25};
 
 }  // namespace
 

@@ -107,12 +107,35 @@ TEST(BestPlayerView, TheBestOfTheRunIsShownAfterItDies) {
   ui::drawBestPlayer(surface, {&team, &gone, diversity, nullptr});
   std::vector<std::string> texts;
   for (const std::string& text : surface.texts()) texts.push_back(text.substr(text.find(' ') + 1));
-  EXPECT_THAT(texts, testing::Contains(
-                         "blue Best of the run: ID 999, born 2003, fitness 321, parents 5 and 6"));
+  EXPECT_THAT(texts, testing::Contains("blue Best of the run: ID 999, born 2003,"));
+  EXPECT_THAT(texts, testing::Contains("blue fitness 321, parents 5 and 6"));
   EXPECT_THAT(texts, testing::Contains("blue Distinct chromosomes: 4 of 4 players"));
   EXPECT_THAT(texts,
               testing::Contains(
                   "blue Diversity: 0.5000 (0: all alike, 1: every two differ in every gene)"));
+}
+
+TEST_F(Desktop, TheLongestIdsStayInsideTheBestPlayerWindow) {
+  CountingApp& a = startApp({.fitString = "Kestrel"});
+  pressKey(a.mainWindow(), 'B');
+  Team team;
+  team.installFitString("Kestrel");
+  Random rng;
+  rng.randomInit(3);
+  createTeam(team, 4, rng);
+  for (std::size_t k = 0; k < team.players.size(); ++k) {
+    Player& p = team.players[k];
+    p.id = p.parent1Id = p.parent2Id = 2147483647 - static_cast<std::int32_t>(k);
+    p.age = p.fitness = 2147483647;
+  }
+  team.stats.bestId = team.players[0].id;
+  BestPlayer best;
+  best.id = best.fitness = best.parent1Id = best.parent2Id = -2147483647;
+  best.bornYear = -2147483647;
+  best.chromosome = "Kestrel";
+  ui::drawBestPlayer(*a.bestBuffer(), {&team, &best, {4, 0.5}, nullptr});
+  const platform::Rect rightEdge{ui::kBestArea.w - 6, 0, 6, ui::kBestArea.h};
+  EXPECT_EQ(nonBlackPixels(*a.bestBuffer(), rightEdge), 0) << "a line runs out";
 }
 
 TEST_F(Desktop, BOpensTheBestPlayerWhichFollowsTheRun) {
@@ -130,7 +153,7 @@ TEST_F(Desktop, BOpensTheBestPlayerWhichFollowsTheRun) {
   EXPECT_NE(a.bestBuffer()->readPixels(ui::kBestArea), before) << "not redrawn with the run";
   EXPECT_GT(pixelsOf(*a.bestBuffer(), chromosomes, ui::kMatchColor), 0)
       << "after 200 years some character matches";
-  EXPECT_EQ(platform::testing::shownPixels(a.bestWindow(), {5, 5, 510, 345}),
+  EXPECT_EQ(platform::testing::shownPixels(a.bestWindow(), {5, 5, ui::kBestArea.w, ui::kBestArea.h}),
             a.bestBuffer()->readPixels(ui::kBestArea));
 }
 

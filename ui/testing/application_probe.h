@@ -32,6 +32,7 @@ class ApplicationProbe {
   platform::Window& helpWindow() { return *app_.help_->window_; }
   platform::Window& bestWindow() { return *app_.best_->window_; }
   const platform::Buffer* bestBuffer() const { return app_.best_->buffer_.get(); }
+  platform::Buffer* bestBuffer() { return app_.best_->buffer_.get(); }
   platform::ListBox& helpText() { return *app_.help_->text_; }
   platform::Window& busyIndicator() { return *app_.main_->busy_; }
   platform::ListBox& playerList() { return *app_.players_->list_; }
