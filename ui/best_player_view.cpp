@@ -93,9 +93,9 @@ void drawBestPlayer(platform::Surface& buffer, const BestPlayerView& view) {
     buffer.drawText({kLeft, y}, "Best of the run: ID " + std::to_string(best.id) + ", born " +
                                     std::to_string(best.bornYear) + ",");
     y += kLine;
-    buffer.drawText({kLeft + kIndent, y}, "fitness " + std::to_string(best.fitness) +
-                                              ", parents " + std::to_string(best.parent1Id) +
-                                              " and " + std::to_string(best.parent2Id));
+    buffer.drawText({kLeft + kIndent, y}, "fitness " + std::to_string(best.fitness) + ", parents " +
+                                              std::to_string(best.parent1Id) + " and " +
+                                              std::to_string(best.parent2Id));
     y += kLine + 2;
     y = drawMatchedRows(buffer, {kLeft, y}, team.fitString(), best.chromosome);
   }

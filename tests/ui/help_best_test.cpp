@@ -153,8 +153,9 @@ TEST_F(Desktop, BOpensTheBestPlayerWhichFollowsTheRun) {
   EXPECT_NE(a.bestBuffer()->readPixels(ui::kBestArea), before) << "not redrawn with the run";
   EXPECT_GT(pixelsOf(*a.bestBuffer(), chromosomes, ui::kMatchColor), 0)
       << "after 200 years some character matches";
-  EXPECT_EQ(platform::testing::shownPixels(a.bestWindow(), {5, 5, ui::kBestArea.w, ui::kBestArea.h}),
-            a.bestBuffer()->readPixels(ui::kBestArea));
+  EXPECT_EQ(
+      platform::testing::shownPixels(a.bestWindow(), {5, 5, ui::kBestArea.w, ui::kBestArea.h}),
+      a.bestBuffer()->readPixels(ui::kBestArea));
 }
 
 }  // namespace
