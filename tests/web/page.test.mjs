@@ -305,6 +305,45 @@ test('the context menus: the seed, Fast, and the graph saved as a picture and as
     await page.close();
   });
 
+// Years a second of a run at speed 10 over four seconds, read from the graph's data.
+async function paceOnThePage() {
+  const { page, problems } = await openKestravin(
+    `?seed=7&speed=10&FitString=${'kestravin'.repeat(6)}&MaxGen=1000000`);
+  const downloads = await captureDownloads(chromium.browser);
+  try {
+    const startStop = await button(page, MAIN, 'Start/Stop');
+    await startStop.click();
+    const started = performance.now();
+    await new Promise((resolve) => setTimeout(resolve, 4000));
+    await startStop.click();
+    const seconds = (performance.now() - started) / 1000;
+    await settled(page);
+    await press(page, MAIN, 'Graphs');
+    await page.focus(`${GRAPH} .list`);
+    await page.keyboard.down('Control');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('S');
+    await page.keyboard.up('Shift');
+    await page.keyboard.up('Control');
+    const data = await downloads.next();
+    const years = data.text.trimEnd().split(/\r?\n/).length - 2;  // the heading and year 0
+    console.log(`speed 10: ${years} years in ${seconds.toFixed(2)} s`);
+    assert.deepEqual(problems, []);
+    return years / seconds;
+  } finally {
+    await downloads.close();
+    await page.close();
+  }
+}
+
+test('a run at 10 years a second keeps its pace on the page', async () => {
+  // A machine busy with other tests can starve the browser for a moment, after which the run
+  // starts its pace afresh rather than rush: one more try before it counts as a fault.
+  let pace = await paceOnThePage();
+  if (pace < 9 || pace > 11) pace = await paceOnThePage();
+  assert.ok(pace >= 9 && pace <= 11, `${pace} years a second`);
+});
+
 // The run's report as kestravin-sim writes it, for the built-in constants with some changed.
 function simReport(work, seed, changes) {
   return simRun(work, seed, changes, ['--report']).report;
