@@ -4,10 +4,10 @@
 # it the file is copied as it is). It lies beside the program in the build folder and is
 # installed to share/kestravin, where the program looks for it next, with its licence.
 find_file(KESTRAVIN_DESKTOP_FONT_SOURCE LiberationSans-Regular.ttf
-  PATHS /usr/share/fonts/truetype/liberation2 NO_DEFAULT_PATH REQUIRED)
+  PATHS /usr/share/fonts/truetype/liberation2 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(KESTRAVIN_DESKTOP_FONT_LICENSE copyright
-  PATHS /usr/share/doc/fonts-liberation2 NO_DEFAULT_PATH REQUIRED)
-find_program(KESTRAVIN_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  PATHS /usr/share/doc/fonts-liberation2 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(KESTRAVIN_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 set(kestravin_font_tools OFF)
 if(KESTRAVIN_FONT_PYTHON)
   execute_process(COMMAND ${KESTRAVIN_FONT_PYTHON} -c "import fontTools"
