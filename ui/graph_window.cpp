@@ -58,6 +58,7 @@ void GraphWindow::release() {
 
 void GraphWindow::open() {
   window_->show();
+  window_->activate();
   drawNow();
 }
 

@@ -15,7 +15,9 @@ namespace {
 
 using platform::Rgb;
 using platform::testing::captionBoxes;
+using platform::testing::chooseMenuItem;
 using platform::testing::click;
+using platform::testing::inFront;
 using platform::testing::minimize;
 using platform::testing::minimized;
 using platform::testing::pasteOver;
@@ -239,6 +241,36 @@ TEST_F(Desktop, OptionsAndGraphsBringBackAMinimisedWindow) {
   pass();
   EXPECT_FALSE(minimized(a.graphWindow()));
   EXPECT_TRUE(a.graphWindow().visible());
+}
+
+// Once the user has clicked the main window, each opener brings its window back over it with
+// the focus, also when the window is already shown.
+TEST_F(Desktop, EveryOpenerBringsItsWindowToTheFront) {
+  CountingApp& a = startApp();
+  const auto byButton = [&a](int id) { return [&a, id] { click(a.mainButton(id)); }; };
+  const auto byMenu = [&a](int id) {
+    return [&a, id] { ASSERT_TRUE(chooseMenuItem(a.mainWindow(), id)); };
+  };
+  const struct {
+    const char* name;
+    std::function<void()> open;
+    platform::Window& window;
+  } openers[] = {{"Options", byButton(ui::kOptionsId), a.optionsWindow()},
+                 {"Graphs", byButton(ui::kGraphsId), a.graphWindow()},
+                 {"Best player", byMenu(ui::kBestPlayerId), a.bestWindow()},
+                 {"Help", byMenu(ui::kHelpId), a.helpWindow()}};
+  for (const auto& opener : openers) {
+    SCOPED_TRACE(opener.name);
+    for (int time = 0; time < 2; ++time) {
+      a.mainWindow().activate();  // as the user's click on it
+      pass();
+      ASSERT_TRUE(inFront(a.mainWindow()));
+      opener.open();
+      pass();
+      EXPECT_TRUE(inFront(opener.window)) << (time ? "shown already" : "opened");
+      EXPECT_FALSE(inFront(a.mainWindow()));
+    }
+  }
 }
 
 TEST_F(Desktop, BehindAReportFailureTheWindowShowsTheNewRun) {

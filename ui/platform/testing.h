@@ -56,6 +56,9 @@ struct CaptionBoxes {
   bool maximize = false;
 };
 CaptionBoxes captionBoxes(Window& window);
+/// Whether a top-level window is the one in front with the focus, as the system sees it once
+/// the requests made so far have been handled.
+bool inFront(Window& window);
 /// The text on the system's clipboard.
 std::string clipboardText();
 /// The text of the note the program last showed (Platform::showNote).

@@ -1,7 +1,10 @@
 #include "ui/platform/qt/qt_surface.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "ui/platform/qt/qt_convert.h"
@@ -10,11 +13,40 @@ namespace kestravin::platform {
 
 namespace {
 
-// Arial's metrics, where Arial itself is not installed: asked for by name, as whichever font
-// the system would put in Arial's place depends on what else is installed.
+// The program's own font file: beside the program, or where it is installed.
+constexpr char kFontFile[] = "kestravin-sans.ttf";
+constexpr char kFontMissing[] =
+    "kestravin: the font file %s was not found beside the program or in %s, or could not be "
+    "read; its text is drawn in the system's Arial or Liberation Sans, which may differ from "
+    "machine to machine.\n";
+
+// The family of the program's own font, loaded once; empty when it cannot be loaded.
+const QString& shippedFamily() {
+  static const QString family = [] {
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString installed =
+        QFileInfo(folder + QStringLiteral("/" KESTRAVIN_FONT_FROM_PROGRAM)).absoluteFilePath();
+    for (const QString& place : {folder, installed}) {
+      const QString path = place + QLatin1Char('/') + QLatin1String(kFontFile);
+      if (!QFileInfo::exists(path)) continue;
+      const QStringList families =
+          QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
+      if (!families.isEmpty()) return families.front();
+    }
+    std::fprintf(stderr, kFontMissing, kFontFile, qPrintable(installed));
+    return QString();
+  }();
+  return family;
+}
+
+// Arial is the program's font: its own file, whose metrics are Arial's. Without it, Arial's
+// metrics where Arial itself is not installed: asked for by name, as whichever font the
+// system would put in Arial's place depends on what else is installed.
 QString installedFace(std::string_view face) {
   const QString family = toQt(face);
-  if (family == QStringLiteral("Arial") && !QFontDatabase::hasFamily(family) &&
+  if (family != QStringLiteral("Arial")) return family;
+  if (!shippedFamily().isEmpty()) return shippedFamily();
+  if (!QFontDatabase::hasFamily(family) &&
       QFontDatabase::hasFamily(QStringLiteral("Liberation Sans"))) {
     return QStringLiteral("Liberation Sans");
   }
@@ -27,6 +59,9 @@ QtFont::QtFont(const FontSpec& desc) : font_(installedFace(desc.face)) {
   // Without antialiasing every text pixel is exactly the text colour, and text drawn again
   // in place (the column headings) stays as it was. A character the font lacks is drawn as
   // its box, not taken from another font: that would depend on the fonts installed.
+  // The glyphs are fitted to the pixel rows alone, whatever hinting the system's font
+  // settings ask for, as the page's glyph atlas was drawn.
+  font_.setHintingPreference(QFont::PreferVerticalHinting);
   font_.setStyleHint(
       QFont::SansSerif,
       QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias | QFont::NoFontMerging));

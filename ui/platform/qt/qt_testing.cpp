@@ -167,6 +167,12 @@ bool minimized(Window& window) {
   return canvas && canvas->isMinimized();
 }
 
+bool inFront(Window& window) {
+  QWidget* canvas = own<QtWindow>(window).canvasWidget();
+  QCoreApplication::processEvents();
+  return canvas && canvas->isVisible() && QApplication::activeWindow() == canvas;
+}
+
 CaptionBoxes captionBoxes(Window& window) {
   QWidget* canvas = own<QtWindow>(window).canvasWidget();
   if (!canvas) return {};

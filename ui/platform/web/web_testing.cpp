@@ -21,6 +21,7 @@ void kwt_shownPixels(int window, int x, int y, int w, int h, int* out);
 void kwt_copiedRead(char* text, int length);
 void kwt_select(int handle, int row);
 int kwt_shownPixel(int window, int x, int y);
+int kwt_inFront(int window);
 void kestravin_flush();
 }
 
@@ -120,6 +121,11 @@ void minimize(Window& window) {
 bool minimized(Window& window) {
   (void)window;
   return false;
+}
+
+bool inFront(Window& window) {
+  auto& web = own<web::WebWindow>(window);
+  return web.visible() && kwt_inFront(web.handle()) != 0;
 }
 
 CaptionBoxes captionBoxes(Window& window) {

@@ -79,6 +79,13 @@ mergeInto(LibraryManager.library, {
   kwt_select: function(handle, row) {
     _kestravin_select(handle, row);
   },
+  // 1 when the window lies over every other and holds the page's focus.
+  kwt_inFront__deps: ['$KW', '$KWWindows'],
+  kwt_inFront: function(handle) {
+    var element = KW.nodes[handle].element;
+    return Number(element.style.zIndex) === KWWindows.top &&
+           element.contains(document.activeElement) ? 1 : 0;
+  },
   kwt_shownPixel__deps: ['$KW'],
   kwt_shownPixel: function(handle, x, y) {
     var canvas = KW.nodes[handle].canvas;

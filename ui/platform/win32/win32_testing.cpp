@@ -261,6 +261,11 @@ bool minimized(Window& window) {
   return hwnd && IsIconic(hwnd);
 }
 
+bool inFront(Window& window) {
+  HWND hwnd = own<Win32Window>(window).hwnd();
+  return hwnd && IsWindowVisible(hwnd) && GetForegroundWindow() == hwnd;
+}
+
 CaptionBoxes captionBoxes(Window& window) {
   HWND hwnd = own<Win32Window>(window).hwnd();
   if (!hwnd) return {};

@@ -218,8 +218,12 @@ void Win32Window::close() {
 }
 
 void Win32Window::activate() {
-  if (!hwnd_) return;
+  if (!hwnd_ || kind_ == WindowKind::kChild) return;
   if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+  // On top of the program's other windows even where the system refuses the foreground (a
+  // program in the background may not take it), then the foreground and the focus.
+  BringWindowToTop(hwnd_);
+  SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
   SetForegroundWindow(hwnd_);
   SetActiveWindow(hwnd_);
 }
