@@ -110,46 +110,15 @@ class Win32Platform : public Platform {
     answer(MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OKCANCEL) == IDOK);
   }
 
-  // The common save dialog, which asks itself before a file is replaced.
+  // The common open dialog: the file must exist.
   void askOpenFileName(const SaveDialogSpec& request,
                        std::function<void(std::optional<std::string>)> answer) override {
-    char file[MAX_PATH] = {};
-    std::string filter = request.typeName + " (*." + request.extension + ")";
-    filter += '\0';
-    filter += "*." + request.extension;
-    filter += '\0';
-    filter += '\0';
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = request.owner ? static_cast<Win32Window*>(request.owner)->hwnd() : nullptr;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.lpstrTitle = request.title.c_str();
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    answer(GetOpenFileNameA(&ofn) ? std::optional<std::string>(file) : std::nullopt);
+    answer(askFileName(request, false));
   }
 
+  // The common save dialog, which asks itself before a file is replaced.
   std::optional<std::string> askSaveFileName(const SaveDialogSpec& request) override {
-    char file[MAX_PATH] = {};
-    std::strncpy(file, request.fileName.c_str(), sizeof file - 1);
-    // Pairs of NUL-ended texts, the list ended by an empty one.
-    std::string filter = request.typeName + " (*." + request.extension + ")";
-    filter += '\0';
-    filter += "*." + request.extension;
-    filter += '\0';
-    filter += '\0';
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = request.owner ? static_cast<Win32Window*>(request.owner)->hwnd() : nullptr;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.lpstrTitle = request.title.c_str();
-    ofn.lpstrDefExt = request.extension.c_str();
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetSaveFileNameA(&ofn)) return std::nullopt;
-    return std::string(file);
+    return askFileName(request, true);
   }
 
   void copyText(std::string_view text) override {
@@ -233,6 +202,35 @@ class Win32Platform : public Platform {
   }
 
  private:
+  // The common open or save dialog for one type of file; nullopt when it is cancelled.
+  static std::optional<std::string> askFileName(const SaveDialogSpec& request, bool save) {
+    char file[MAX_PATH] = {};
+    if (save) std::strncpy(file, request.fileName.c_str(), sizeof file - 1);
+    // Pairs of NUL-ended texts, the list ended by an empty one.
+    std::string filter = request.typeName + " (*." + request.extension + ")";
+    filter += '\0';
+    filter += "*." + request.extension;
+    filter += '\0';
+    filter += '\0';
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = request.owner ? static_cast<Win32Window*>(request.owner)->hwnd() : nullptr;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrTitle = request.title.c_str();
+    ofn.Flags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (save) {
+      ofn.lpstrDefExt = request.extension.c_str();
+      ofn.Flags |= OFN_OVERWRITEPROMPT;
+      if (!GetSaveFileNameA(&ofn)) return std::nullopt;
+    } else {
+      ofn.Flags |= OFN_FILEMUSTEXIST;
+      if (!GetOpenFileNameA(&ofn)) return std::nullopt;
+    }
+    return std::string(file);
+  }
+
   std::optional<std::chrono::steady_clock::time_point> wakeAt_;
   std::set<std::string> registered_;
   DWORD thread_;
