@@ -19,6 +19,7 @@
 #include "cli/simulator.h"
 #include "report/run_file_store.h"
 #include "support/exec_program.h"
+#include "support/file_text.h"
 #include "support/test_folder.h"
 
 namespace kestravin {
@@ -26,13 +27,7 @@ namespace {
 
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::slurp;
 
 // The report written up to year y (shown as startYear + y): its blocks 0..y.
 std::string reportUpTo(const std::string& report, std::int64_t shownYear) {

@@ -22,6 +22,7 @@
 #include "engine/diversity.h"
 #include "engine/simulation.h"
 #include "support/exec_program.h"
+#include "support/file_text.h"
 #include "support/test_folder.h"
 
 namespace kestravin {
@@ -30,6 +31,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 namespace fs = std::filesystem;
+using test::slurp;
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 template <typename... Args>
@@ -37,13 +39,6 @@ template <typename... Args>
   test::execProgram(KESTRAVIN_SIM_PROGRAM, args...);
 }
 #endif
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class Simulator : public ::testing::Test {
  protected:

@@ -21,6 +21,7 @@
 #include "cli/sweep_journal.h"
 #include "cli/sweeper.h"
 #include "support/exec_program.h"
+#include "support/file_text.h"
 #include "support/test_folder.h"
 
 namespace kestravin {
@@ -28,23 +29,8 @@ namespace {
 
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::map<std::string, std::string> filesUnder(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), dir).generic_string()] = slurp(entry.path());
-    }
-  }
-  return files;
-}
+using test::slurp;
+using test::filesUnder;
 
 // Whole rows of runs.csv (its header not counted).
 [[maybe_unused]] long rowsOf(const fs::path& runs) {  // where runs can be killed

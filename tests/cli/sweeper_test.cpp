@@ -20,6 +20,7 @@
 #include "cli/simulator.h"
 #include "cli/sweep_folder.h"
 #include "support/exec_program.h"
+#include "support/file_text.h"
 #include "support/test_folder.h"
 
 namespace kestravin {
@@ -27,13 +28,8 @@ namespace {
 
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::slurp;
+using test::filesUnder;
 
 std::vector<std::string> splitOn(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -44,16 +40,6 @@ std::vector<std::string> splitOn(const std::string& text, char separator) {
 }
 
 // Every file under a folder, by its path inside it.
-std::map<std::string, std::string> filesUnder(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), dir).generic_string()] = slurp(entry.path());
-    }
-  }
-  return files;
-}
-
 class Sweep : public ::testing::Test {
  protected:
   void SetUp() override { dir = test::freshTestFolder("kestravin-sweep"); }
