@@ -29,8 +29,8 @@ namespace {
 
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
-using test::slurp;
 using test::filesUnder;
+using test::slurp;
 
 // Whole rows of runs.csv (its header not counted).
 [[maybe_unused]] long rowsOf(const fs::path& runs) {  // where runs can be killed

@@ -21,8 +21,8 @@ namespace {
 
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
-using test::slurp;
 using test::filesUnder;
+using test::slurp;
 
 void setVariable(const char* name, const char* value) {
 #ifdef _WIN32

@@ -28,8 +28,8 @@ namespace {
 
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
-using test::slurp;
 using test::filesUnder;
+using test::slurp;
 
 std::vector<std::string> splitOn(const std::string& text, char separator) {
   std::vector<std::string> parts;
