@@ -278,8 +278,8 @@ void RunFileCodec::readBestPlayer(PortableReader& r, Simulation& run) {
   }
   const std::string which = "Its best player of the run (id " + std::to_string(best.id) + ")";
   const std::int64_t start = run.params_.startYear;
-  if (best.id < 0 || best.id >= team.nextId || best.parent1Id < 0 ||
-      best.parent1Id >= best.id || best.parent2Id < 0 || best.parent2Id >= best.id) {
+  if (best.id < 0 || best.id >= team.nextId || best.parent1Id < 0 || best.parent1Id >= best.id ||
+      best.parent2Id < 0 || best.parent2Id >= best.id) {
     refuse(which + " has an id or a parent no run makes.");
   }
   if (best.bornYear < start || best.bornYear > start + team.stats.year) {
@@ -293,8 +293,8 @@ void RunFileCodec::readBestPlayer(PortableReader& r, Simulation& run) {
   std::memcpy(genes.data(), best.chromosome.data(), best.chromosome.size());
   best.fitness = team.fitnessOf(genes.data());
   if (best.fitness > team.stats.bestMaxFitness) {
-    refuse(which + " is fitter than its best fitness " +
-           std::to_string(team.stats.bestMaxFitness) + ".");
+    refuse(which + " is fitter than its best fitness " + std::to_string(team.stats.bestMaxFitness) +
+           ".");
   }
   run.best_ = std::move(best);
 }
@@ -346,9 +346,8 @@ LoadedRun loadRun(std::string_view bytes) {
   const std::uint32_t checksum = header.u32();
   const std::uint64_t length = header.u64();
   if (version < kOldestRunFileVersion || version > kRunFileVersion) {
-    return fail("The run file is of version " + number(version) +
-                "; this program reads versions " + number(kOldestRunFileVersion) + " to " +
-                number(kRunFileVersion) + ".");
+    return fail("The run file is of version " + number(version) + "; this program reads versions " +
+                number(kOldestRunFileVersion) + " to " + number(kRunFileVersion) + ".");
   }
   const std::string_view payload = bytes.substr(kHeaderSize);
   if (length > payload.size()) {

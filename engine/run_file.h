@@ -30,8 +30,9 @@ struct LoadedRun {
 };
 
 /// The whole state of a run (parameters, seed, generator, players in list order, statistics,
-/// run maxima, the best player of the run and history) as the bytes of a run file: little-endian, fixed-width, the same
-/// on every machine. Throws std::bad_alloc when the bytes do not fit in memory.
+/// run maxima, the best player of the run and history) as the bytes of a run file: little-endian,
+/// fixed-width, the same on every machine. Throws std::bad_alloc when the bytes do not fit in
+/// memory.
 std::string saveRun(const Simulation& run);
 
 /// Reads a run back from the bytes saveRun made; the run then goes on draw for draw as if it

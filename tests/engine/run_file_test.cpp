@@ -126,7 +126,8 @@ TEST(RunFile, StoredCorpusLoads) {
     std::ifstream in(folder + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  for (const char* name : {"year0.run", "middle.run", "ended.run", "extinct.run", "best-died.run"}) {
+  for (const char* name :
+       {"year0.run", "middle.run", "ended.run", "extinct.run", "best-died.run"}) {
     const std::string bytes = read(name);
     const LoadedRun loaded = loadRun(bytes);
     ASSERT_TRUE(loaded.run) << name << ": " << loaded.error;
