@@ -85,6 +85,7 @@ class RunFileCodec {
  private:
   static void readPlayers(PortableReader& r, Simulation& run, std::uint32_t count);
   static void readBestPlayer(PortableReader& r, Simulation& run);
+  static void checkBestPlayer(Simulation& run);
   static void readHistory(PortableReader& r, Simulation& run);
 };
 
@@ -198,11 +199,15 @@ Simulation RunFileCodec::load(PortableReader& r, std::uint32_t version) {
            std::to_string(s.population) + ".");
   }
   readPlayers(r, run, count);
-  if (version >= 2) readBestPlayer(r, run);
+  if (version >= 2) {
+    readBestPlayer(r, run);
+  } else {
+    // A version 1 file keeps no best player of the run: the best of its players stands for it.
+    keepBestPlayer(run.best_, team, params.startYear);
+  }
+  checkBestPlayer(run);
   readHistory(r, run);
   if (run.outOfMemory_) team.players.release();
-  // A version 1 file keeps no best player of the run: the best of the loaded team stands for it.
-  if (version < 2) keepBestPlayer(run.best_, team, params.startYear);
   return run;
 }
 
@@ -259,21 +264,26 @@ void RunFileCodec::readPlayers(PortableReader& r, Simulation& run, std::uint32_t
 }
 
 void RunFileCodec::readBestPlayer(PortableReader& r, Simulation& run) {
-  const Team& team = run.team_;
-  BestPlayer best;
+  BestPlayer& best = run.best_;
   best.id = r.i32();
   if (best.id != 0) {
     best.bornYear = r.i64();
     best.parent1Id = r.i32();
     best.parent2Id = r.i32();
-    best.chromosome.assign(r.raw(static_cast<std::size_t>(team.chromoLength())));
+    best.chromosome.assign(r.raw(static_cast<std::size_t>(run.team_.chromoLength())));
   }
   if (r.isShort()) refuse("It ends inside its best player of the run.");
+}
+
+// What a run makes of its best player, read from the file or taken from the players; sets
+// its fitness from its genes.
+void RunFileCodec::checkBestPlayer(Simulation& run) {
+  const Team& team = run.team_;
+  BestPlayer& best = run.best_;
   if (best.id == 0) {
     // Only a file without players may keep none (a run that never had one, or a version 1
     // file's run whose players were all gone).
     if (!team.players.empty()) refuse("It has players but no best player of the run.");
-    run.best_ = best;
     return;
   }
   const std::string which = "Its best player of the run (id " + std::to_string(best.id) + ")";
@@ -296,7 +306,6 @@ void RunFileCodec::readBestPlayer(PortableReader& r, Simulation& run) {
     refuse(which + " is fitter than its best fitness " + std::to_string(team.stats.bestMaxFitness) +
            ".");
   }
-  run.best_ = std::move(best);
 }
 
 void RunFileCodec::readHistory(PortableReader& r, Simulation& run) {

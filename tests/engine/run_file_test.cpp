@@ -296,6 +296,10 @@ TEST(RunFile, KeepsTheBestPlayerOfTheRunAfterItDied) {
     EXPECT_EQ(asVersion1(saved, 31, 15), old);
     ASSERT_TRUE(loadRun(saved).run);
     EXPECT_EQ(saveRun(*loadRun(saved).run), saved);
+    // Statistics whose best id names none of the players give no best to stand for it.
+    const Offsets at{15};
+    EXPECT_THAT(refusal(resealed(old, [&](std::string& p) { put32(p, at.nextId() + 8, 99999); })),
+                HasSubstr("has players but no best player"));
   }
 }
 
