@@ -22,6 +22,7 @@ class PortableWriter {
   void u64(std::uint64_t v) { le(v, 8); }
   void i16(std::int16_t v) { u16(static_cast<std::uint16_t>(v)); }
   void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
+  void i64(std::int64_t v) { u64(static_cast<std::uint64_t>(v)); }
   void f32(float v) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -49,6 +50,7 @@ class PortableReader {
   std::uint64_t u64() { return le(8); }
   std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
   std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+  std::int64_t i64() { return static_cast<std::int64_t>(u64()); }
   float f32() {
     const std::uint32_t bits = u32();
     float v;

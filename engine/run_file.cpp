@@ -80,10 +80,12 @@ bool geneInRange(char gene, const Team& team) {
 class RunFileCodec {
  public:
   static std::string save(const Simulation& run);
-  static Simulation load(PortableReader& r);
+  static Simulation load(PortableReader& r, std::uint32_t version);
 
  private:
   static void readPlayers(PortableReader& r, Simulation& run, std::uint32_t count);
+  static void readBestPlayer(PortableReader& r, Simulation& run);
+  static void checkBestPlayer(Simulation& run);
   static void readHistory(PortableReader& r, Simulation& run);
 };
 
@@ -117,6 +119,17 @@ std::string RunFileCodec::save(const Simulation& run) {
     w.raw(players.chromosomeView(i));
   }
 
+  // The best player of the run: its id, and unless that is 0 (none) its birth, parents and
+  // genes; its fitness follows from them.
+  const BestPlayer& best = run.best_;
+  w.i32(best.id);
+  if (best.id != 0) {
+    w.i64(best.bornYear);
+    w.i32(best.parent1Id);
+    w.i32(best.parent2Id);
+    w.raw(best.chromosome);
+  }
+
   const History& history = run.history_;
   for (std::int32_t y = 0; y < years && y < history.size(); ++y) {
     for (int k = 0; k < History::kAvgFitness; ++k) w.i32(history.intEntry(k, y));
@@ -134,7 +147,7 @@ std::string RunFileCodec::save(const Simulation& run) {
   return out;
 }
 
-Simulation RunFileCodec::load(PortableReader& r) {
+Simulation RunFileCodec::load(PortableReader& r, std::uint32_t version) {
   Simulation run;
   SimParams& params = run.params_;
   for (const ParamInfo& info : kIntParams) params.*info.field = r.i32();
@@ -186,10 +199,15 @@ Simulation RunFileCodec::load(PortableReader& r) {
            std::to_string(s.population) + ".");
   }
   readPlayers(r, run, count);
+  if (version >= 2) {
+    readBestPlayer(r, run);
+  } else {
+    // A version 1 file keeps no best player of the run: the best of its players stands for it.
+    keepBestPlayer(run.best_, team, params.startYear);
+  }
+  checkBestPlayer(run);
   readHistory(r, run);
   if (run.outOfMemory_) team.players.release();
-  // The file keeps no best player of the run: the best of the loaded team stands for it.
-  keepBestPlayer(run.best_, team, params.startYear);
   return run;
 }
 
@@ -245,6 +263,51 @@ void RunFileCodec::readPlayers(PortableReader& r, Simulation& run, std::uint32_t
   }
 }
 
+void RunFileCodec::readBestPlayer(PortableReader& r, Simulation& run) {
+  BestPlayer& best = run.best_;
+  best.id = r.i32();
+  if (best.id != 0) {
+    best.bornYear = r.i64();
+    best.parent1Id = r.i32();
+    best.parent2Id = r.i32();
+    best.chromosome.assign(r.raw(static_cast<std::size_t>(run.team_.chromoLength())));
+  }
+  if (r.isShort()) refuse("It ends inside its best player of the run.");
+}
+
+// What a run makes of its best player, read from the file or taken from the players; sets
+// its fitness from its genes.
+void RunFileCodec::checkBestPlayer(Simulation& run) {
+  const Team& team = run.team_;
+  BestPlayer& best = run.best_;
+  if (best.id == 0) {
+    // Only a file without players may keep none (a run that never had one, or a version 1
+    // file's run whose players were all gone).
+    if (!team.players.empty()) refuse("It has players but no best player of the run.");
+    return;
+  }
+  const std::string which = "Its best player of the run (id " + std::to_string(best.id) + ")";
+  const std::int64_t start = run.params_.startYear;
+  if (best.id < 0 || best.id >= team.nextId || best.parent1Id < 0 || best.parent1Id >= best.id ||
+      best.parent2Id < 0 || best.parent2Id >= best.id) {
+    refuse(which + " has an id or a parent no run makes.");
+  }
+  if (best.bornYear < start || best.bornYear > start + team.stats.year) {
+    refuse(which + " is born in " + std::to_string(best.bornYear) + ", outside the years " +
+           std::to_string(start) + ".." + std::to_string(start + team.stats.year) + " of its run.");
+  }
+  for (char gene : best.chromosome) {
+    if (!geneInRange(gene, team)) refuse(which + " has a gene outside the fitness string's range.");
+  }
+  std::string genes(team.players.stride(), '\0');  // as in the players' arena, NUL after
+  std::memcpy(genes.data(), best.chromosome.data(), best.chromosome.size());
+  best.fitness = team.fitnessOf(genes.data());
+  if (best.fitness > team.stats.bestMaxFitness) {
+    refuse(which + " is fitter than its best fitness " + std::to_string(team.stats.bestMaxFitness) +
+           ".");
+  }
+}
+
 void RunFileCodec::readHistory(PortableReader& r, Simulation& run) {
   const std::int32_t years = run.team_.stats.year + 1;
   if (r.left() != static_cast<std::size_t>(years) * kYearSize) {
@@ -268,7 +331,8 @@ std::string saveRun(const Simulation& run) {
 std::optional<std::uint64_t> runFileSize(std::string_view header) {
   if (header.size() < kHeaderSize || header.substr(0, kMagic.size()) != kMagic) return std::nullopt;
   PortableReader r(header.substr(kMagic.size(), kHeaderSize - kMagic.size()));
-  if (r.u32() != kRunFileVersion) return std::nullopt;
+  const std::uint32_t version = r.u32();
+  if (version < kOldestRunFileVersion || version > kRunFileVersion) return std::nullopt;
   r.u32();  // the checksum
   const std::uint64_t length = r.u64();
   if (length > std::numeric_limits<std::uint64_t>::max() - kHeaderSize) return std::nullopt;
@@ -290,9 +354,9 @@ LoadedRun loadRun(std::string_view bytes) {
   const std::uint32_t version = header.u32();
   const std::uint32_t checksum = header.u32();
   const std::uint64_t length = header.u64();
-  if (version != kRunFileVersion) {
-    return fail("The run file is of version " + number(version) + "; this program reads version " +
-                number(kRunFileVersion) + ".");
+  if (version < kOldestRunFileVersion || version > kRunFileVersion) {
+    return fail("The run file is of version " + number(version) + "; this program reads versions " +
+                number(kOldestRunFileVersion) + " to " + number(kRunFileVersion) + ".");
   }
   const std::string_view payload = bytes.substr(kHeaderSize);
   if (length > payload.size()) {
@@ -306,7 +370,7 @@ LoadedRun loadRun(std::string_view bytes) {
   if (crc32(payload) != checksum) return fail("The run file is damaged: its checksum differs.");
   try {
     PortableReader reader(payload);
-    out.run.emplace(RunFileCodec::load(reader));
+    out.run.emplace(RunFileCodec::load(reader, version));
   } catch (const Refusal& refusal) {
     return fail("The run file cannot be used. " + refusal.why);
   } catch (const std::bad_alloc&) {

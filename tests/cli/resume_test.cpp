@@ -17,6 +17,7 @@
 #endif
 
 #include "cli/simulator.h"
+#include "engine/portable_bytes.h"
 #include "report/run_file_store.h"
 #include "support/exec_program.h"
 #include "support/file_text.h"
@@ -180,6 +181,39 @@ TEST_F(Resume, CommandLinesAndBadRunFiles) {
   EXPECT_NE(slurp(dir / "c.run"), good);
   EXPECT_TRUE(readRunFile(dir / "c.run").run);
   EXPECT_FALSE(fs::exists(dir / "c.run.new"));
+}
+
+// Run files go from one build to another: a stored file, saved by the native 64-bit Linux
+// build after its best player of the run had died, is what this build saves at that year, and
+// this build resumes it to the outputs and the final run file the native build wrote, byte for
+// byte. Every build runs this (32-bit, Windows under Wine, WebAssembly under Node), so a file
+// saved by any of them goes on alike in all the others.
+TEST_F(Resume, StoredRunFileIsSavedAndResumedAlikeInEveryBuild) {
+  const std::string data = KESTRAVIN_TEST_DATA;
+  const fs::path stored = data + "/run-file-corpus/best-died.run";
+  const std::string golden = data + "/run-file-golden/";
+  const std::string bytes = slurp(stored);
+  const LoadedRun loaded = readRunFile(stored);
+  ASSERT_TRUE(loaded.run) << loaded.error;
+  ASSERT_EQ(loaded.run->stats().year, 30);
+  Simulation again(loaded.run->params(), loaded.run->seed());
+  while (again.stats().year < loaded.run->stats().year) again.advance();
+  EXPECT_EQ(again.bestEver(), loaded.run->bestEver());
+  std::string error;
+  ASSERT_TRUE(writeRunFile(dir / "again.run", again, error)) << error;
+  EXPECT_EQ(slurp(dir / "again.run"), bytes) << "saved at year 30 by this build";
+
+  ASSERT_EQ(run({"--resume", stored.string(), "--report", path("rest.txt"), "--csv",
+                 path("rest.csv"), "--checkpoint", path("end.run")}),
+            0)
+      << err.str();
+  EXPECT_EQ(out.str(), slurp(golden + "stdout.txt"));
+  EXPECT_EQ(slurp(dir / "rest.csv"), slurp(golden + "history.csv"));
+  EXPECT_EQ(slurp(dir / "end.run"), slurp(golden + "end.run"));
+  // The report, 130 kB, by its size and checksum.
+  const std::string report = slurp(dir / "rest.txt");
+  EXPECT_EQ(report.size(), 132930u);
+  EXPECT_EQ(crc32(report), 0xFAAC9723u) << "the resumed run's report differs from the native one";
 }
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)

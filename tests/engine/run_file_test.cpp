@@ -106,14 +106,15 @@ TEST(RunFile, FormatIsFixed) {
   }
   const std::string bytes = saveRun(advanced(params(), 7, 3));
   EXPECT_EQ(bytes.substr(0, 16), std::string("KESTRAVIN-RUN\r\n\x1a", 16));
-  EXPECT_EQ(bytes.substr(16, 4), std::string("\1\0\0\0", 4));  // version 1
+  EXPECT_EQ(bytes.substr(16, 4), std::string("\2\0\0\0", 4));  // version 2
   PortableReader header(std::string_view(bytes).substr(20, 12));
   EXPECT_EQ(header.u32(), crc32(std::string_view(bytes).substr(32)));
   EXPECT_EQ(header.u64(), bytes.size() - 32);
   EXPECT_EQ(runFileSize(bytes.substr(0, kRunFileHeaderSize)), bytes.size());
   EXPECT_EQ(runFileSize(bytes.substr(0, kRunFileHeaderSize - 1)), std::nullopt);
-  EXPECT_EQ(runFileSize("KESTRAVIN-RUN\r\n\x1a\x02" + bytes.substr(17)), std::nullopt);
-  EXPECT_EQ(crc32(bytes), 0xFCECB6A0u) << "the stored run's file changed";
+  EXPECT_EQ(runFileSize("KESTRAVIN-RUN\r\n\x1a\x03" + bytes.substr(17)), std::nullopt);
+  EXPECT_EQ(runFileSize("KESTRAVIN-RUN\r\n\x1a\x01" + bytes.substr(17, 15)), bytes.size());
+  EXPECT_EQ(crc32(bytes), 0xF850AB4Bu) << "the stored run's file changed";
 }
 
 // The fuzzing corpus: its whole files load and save back to their bytes, its cut ones are
@@ -125,7 +126,8 @@ TEST(RunFile, StoredCorpusLoads) {
     std::ifstream in(folder + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  for (const char* name : {"year0.run", "middle.run", "ended.run", "extinct.run"}) {
+  for (const char* name :
+       {"year0.run", "middle.run", "ended.run", "extinct.run", "best-died.run"}) {
     const std::string bytes = read(name);
     const LoadedRun loaded = loadRun(bytes);
     ASSERT_TRUE(loaded.run) << name << ": " << loaded.error;
@@ -133,6 +135,10 @@ TEST(RunFile, StoredCorpusLoads) {
   }
   EXPECT_EQ(loadRun(read("middle.run")).run->end(), RunEnd::kNone);
   EXPECT_EQ(loadRun(read("extinct.run")).run->end(), RunEnd::kExtinct);
+  // A version 1 file loads, and saves as this version.
+  const LoadedRun old = loadRun(read("version1.run"));
+  ASSERT_TRUE(old.run) << old.error;
+  EXPECT_EQ(saveRun(*old.run), read("middle.run"));
   const std::string starved = read("out-of-memory.run");
   const LoadedRun loaded = loadRun(starved);
   ASSERT_TRUE(loaded.run) << loaded.error;
@@ -192,8 +198,8 @@ TEST(RunFile, BadFilesAreRefusedWithAReason) {
   EXPECT_EQ(refusal("consts.txt: Mutation: 20"), "This is not a Kestravin run file.");
   EXPECT_THAT(refusal(good + "x"), HasSubstr("1 bytes more than it should"));
   std::string other = good;
-  other[16] = 2;
-  EXPECT_EQ(refusal(other), "The run file is of version 2; this program reads version 1.");
+  other[16] = 3;
+  EXPECT_EQ(refusal(other), "The run file is of version 3; this program reads versions 1 to 2.");
   for (std::size_t at : {std::size_t{32}, good.size() / 2, good.size() - 1}) {
     std::string damaged = good;
     damaged[at] ^= 0x10;
@@ -228,6 +234,73 @@ TEST(RunFile, BadFilesAreRefusedWithAReason) {
   EXPECT_THAT(refused([&](std::string& p) { p[at.player(0) + 27] = '~'; }),
               HasSubstr("gene outside the fitness string's range"));
   EXPECT_THAT(refused([](std::string& p) { p.resize(p.size() - 32); }), HasSubstr("history holds"));
+
+  // The best player of the run, between the players and the four years of history: id,
+  // bornYear (i64), parents, genes.
+  const auto best = [&good](std::size_t field) { return good.size() - 32 - 4 * 32 - 35 + field; };
+  ASSERT_EQ(best(0) + 35 + 4 * 32, good.size() - 32);
+  EXPECT_THAT(refused([&](std::string& p) { put32(p, best(0), 0x7FFFFFFF); }),
+              HasSubstr("has an id or a parent no run makes"));
+  EXPECT_THAT(refused([&](std::string& p) { put32(p, best(0), 0); }),
+              HasSubstr("has players but no best player"));
+  EXPECT_THAT(refused([&](std::string& p) { put32(p, best(4), 1899); }),
+              HasSubstr("is born in 1899, outside the years 1900..1903"));
+  EXPECT_THAT(refused([&](std::string& p) { p[best(20)] = '~'; }),
+              HasSubstr("gene outside the fitness string's range"));
+  EXPECT_THAT(refused([&](std::string& p) {
+                for (std::size_t k = 0; k < 15; ++k) p[best(20) + k] = "Kestravin saves"[k];
+              }),
+              HasSubstr("is fitter than its best fitness"));
+}
+
+// A version 1 file: the same bytes without the best player of the run.
+std::string asVersion1(const std::string& bytes, std::int32_t years, std::size_t length) {
+  std::string out = resealed(bytes, [&](std::string& p) {
+    const std::size_t history = static_cast<std::size_t>(years) * 32;
+    p.erase(p.size() - history - 20 - length, 20 + length);
+  });
+  out[16] = 1;
+  return out;
+}
+
+// The best player of the run is saved with it, so a run loaded after its best died shows the
+// same best, and goes on changing it as the run never stopped; a version 1 file, which keeps
+// none, takes the best of its living players.
+TEST(RunFile, KeepsTheBestPlayerOfTheRunAfterItDied) {
+  for (std::uint32_t seed : {1u, 2u}) {  // 1: that best stays to the end; 2: a fitter one comes
+    Simulation whole(params(), seed);
+    Simulation first = advanced(params(), seed, 30);
+    const BestPlayer best = first.bestEver();
+    ASSERT_LT(first.team().players.find(best.id), 0) << "the best of the run has died";
+    ASSERT_EQ(best.fitness, first.stats().bestMaxFitness);
+    Simulation rest = reloaded(first);
+    EXPECT_EQ(rest.bestEver(), best);
+    for (std::int32_t y = 0; y < 30; ++y) whole.advance();
+    while (whole.end() == RunEnd::kNone) {
+      whole.advance();
+      rest.advance();
+      ASSERT_EQ(rest.stats().year, whole.stats().year);
+      ASSERT_EQ(rest.bestEver(), whole.bestEver()) << "year " << whole.stats().year;
+    }
+    EXPECT_EQ(rest.end(), whole.end());
+    EXPECT_EQ(saveRun(rest), saveRun(whole));
+    EXPECT_EQ(whole.bestEver() == best, seed == 1);
+
+    const std::string old = asVersion1(saveRun(first), 31, 15);
+    const LoadedRun loaded = loadRun(old);
+    ASSERT_TRUE(loaded.run) << loaded.error;
+    EXPECT_EQ(loaded.run->bestEver().id, first.stats().bestId);
+    EXPECT_LT(loaded.run->bestEver().fitness, best.fitness);
+    const std::string saved = saveRun(*loaded.run);
+    EXPECT_EQ(saved.substr(16, 4), std::string("\2\0\0\0", 4));
+    EXPECT_EQ(asVersion1(saved, 31, 15), old);
+    ASSERT_TRUE(loadRun(saved).run);
+    EXPECT_EQ(saveRun(*loadRun(saved).run), saved);
+    // Statistics whose best id names none of the players give no best to stand for it.
+    const Offsets at{15};
+    EXPECT_THAT(refusal(resealed(old, [&](std::string& p) { put32(p, at.nextId() + 8, 99999); })),
+                HasSubstr("has players but no best player"));
+  }
 }
 
 }  // namespace

@@ -47,10 +47,12 @@ class RunFilesTest : public Desktop {
 TEST_F(RunFilesTest, ASavedMomentComesBackPausedAndGoesOnAsItWould) {
   CountingApp& a = startApp({.maxGen = 1000});
   steps(a, 5);
+  const BestPlayer best = a.controller().run()->bestEver();
   ASSERT_TRUE(chooseMenuItem(a.mainWindow(), ui::kSaveRunId));
   ASSERT_TRUE(std::filesystem::exists(folder / "moment.run"));
   steps(a, 10);
   const std::string later = historyOf(*a.controller().run());
+  const BestPlayer laterBest = a.controller().run()->bestEver();
   const std::uint32_t seed = a.controller().run()->seed();
 
   click(a.mainButton(ui::kResetId));  // another run, another team
@@ -64,8 +66,10 @@ TEST_F(RunFilesTest, ASavedMomentComesBackPausedAndGoesOnAsItWould) {
   EXPECT_TRUE(a.controller().paused());
   EXPECT_EQ(a.optionControls().numberField(2).text(), "20") << "the fields show the run's";
   EXPECT_EQ(a.playerList().rowCount(), a.controller().run()->stats().population);
+  EXPECT_EQ(a.controller().run()->bestEver(), best) << "the best of the run, living or not";
   steps(a, 10);
   EXPECT_EQ(historyOf(*a.controller().run()), later);
+  EXPECT_EQ(a.controller().run()->bestEver(), laterBest);
   EXPECT_TRUE(messages.empty());
 }
 

@@ -419,6 +419,78 @@ test('a report that would pass its limit asks first, and ends on a whole year', 
   await page.close();
 });
 
+// Save run... downloads the run file; Open run... takes it back through the browser's file
+// picker, and the run is back paused at the saved year, its players as they were, Step going
+// on as the saved run did. A file that is no run file is refused with a message, and the
+// run shown stays.
+test('a run saved from the page opens again through the file picker', async () => {
+  const { page, problems } = await openKestravin('?seed=77');
+  const downloads = await captureDownloads(chromium.browser);
+  const work = await mkdtemp(path.join(os.tmpdir(), 'kestravin-page-'));
+  const list = `${MAIN} .list`;
+  const yearLine = () => canvasPixels(page, STATUS, 0, 0, 95, 15);
+  const choose = async (text) => {
+    await page.click(STATUS, { button: 'right' });
+    await page.waitForSelector('.menu');
+    await (await page.evaluateHandle((t) => [...document.querySelectorAll('.menu .entry')]
+      .find((e) => e.querySelector('.text').textContent === t), text)).click();
+    await settled(page);
+  };
+  const open = async (file) => {
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }),
+      choose('Open run...')]);
+    await chooser.accept([file]);
+  };
+  try {
+    for (let k = 0; k < 4; ++k) await press(page, MAIN, 'Step');
+    const savedYear = await yearLine();
+    const savedRows = await listRows(page, list);
+    await choose('Save run...');
+    const saved = await downloads.next();
+    assert.equal(saved.name, 'kestravin.run');
+    assert.ok(saved.text.startsWith('KESTRAVIN-RUN\r\n\x1a\x02\0\0\0'), 'a run file, version 2');
+    const runFile = path.join(work, 'kestravin.run');
+    writeFileSync(runFile, saved.text, 'latin1');
+    await press(page, MAIN, 'Step');
+    const nextYear = await yearLine();
+    const nextRows = await listRows(page, list);
+    await press(page, MAIN, 'Step');
+    assert.notDeepEqual(await yearLine(), nextYear);
+
+    await open(runFile);
+    // The file is read, then handed to the program: wait for the year it shows.
+    await page.waitForFunction((canvas, want) => document.querySelector(canvas).getContext('2d')
+      .getImageData(0, 0, 95, 15).data.every((v, i) => v === want[i]), { timeout: 10000 },
+    STATUS, savedYear);
+    await settled(page);
+    assert.equal(await page.$eval('html', (h) => h.dataset.state), 'idle', 'paused');
+    assert.deepEqual(await listRows(page, list), savedRows);
+    await press(page, MAIN, 'Step');
+    assert.deepEqual(await yearLine(), nextYear, 'the year after, as the saved run had it');
+    assert.deepEqual(await listRows(page, list), nextRows);
+
+    const badFile = path.join(work, 'bad.run');
+    writeFileSync(badFile, 'Mutation: 20\n', 'latin1');
+    await open(badFile);
+    const message = await answer(page, 'OK');
+    assert.match(message, /This is not a Kestravin run file\./);
+    await settled(page);
+    assert.deepEqual(await yearLine(), nextYear, 'the run shown stays');
+    assert.deepEqual((await listRows(page, list)).shown, nextRows.shown);
+    const cut = path.join(work, 'cut.run');
+    writeFileSync(cut, saved.text.slice(0, 100), 'latin1');
+    await open(cut);
+    assert.match(await answer(page, 'OK'), /The run file is cut short/);
+    await settled(page);
+    assert.deepEqual(await yearLine(), nextYear);
+  } finally {
+    await downloads.close();
+    await rm(work, { recursive: true, force: true });
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('a paused page schedules nothing for three seconds', async () => {
   const { page, problems } = await openKestravin('', { watchScheduling: true });
   await press(page, MAIN, 'Step');
