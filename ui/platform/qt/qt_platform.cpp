@@ -83,6 +83,14 @@ class QtPlatform : public Platform {
     return window;
   }
 
+  void setLook(const Look& look) override {
+    setQtLook(look);
+    for (ImageSurface* surface : ImageSurface::all()) surface->rezoom(look.zoom);
+    for (QtWindow* window : QtWindow::all()) window->applyLook();
+  }
+
+  Look look() const override { return qtLook(); }
+
   std::unique_ptr<Buffer> createBuffer(Size size) override {
     return std::make_unique<ImageSurface>(size);
   }

@@ -4,6 +4,23 @@
 
 namespace kestravin::platform {
 
+namespace {
+
+Look& lookNow() {
+  static Look look;
+  return look;
+}
+
+}  // namespace
+
+const Look& win32Look() {
+  return lookNow();
+}
+
+void setWin32Look(const Look& look) {
+  lookNow() = look;
+}
+
 Win32Font::Win32Font(const FontSpec& desc) {
   // Height positive: the character cell height in pixels. A TrueType face is preferred;
   // everything else is the default.
@@ -45,7 +62,7 @@ void DcSurface::fillBlack(const Rect& rect) {
 }
 
 void DcSurface::setTextColor(Rgb color) {
-  if (dc_) SetTextColor(dc_, toColorref(color));
+  if (dc_) SetTextColor(dc_, toColorref(shownColor(color, win32Look())));
 }
 
 void DcSurface::selectFont(const Font* font) {
@@ -61,7 +78,7 @@ void DcSurface::selectFont(const Font* font) {
 
 void DcSurface::setPen(Rgb color) {
   if (!dc_) return;
-  HPEN pen = CreatePen(PS_SOLID, 1, toColorref(color));
+  HPEN pen = CreatePen(PS_SOLID, 1, toColorref(shownColor(color, win32Look())));
   HGDIOBJ previous = SelectObject(dc_, pen);
   if (!originalPen_) originalPen_ = previous;
   if (pen_) DeleteObject(pen_);

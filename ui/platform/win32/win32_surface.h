@@ -5,6 +5,10 @@
 
 namespace kestravin::platform {
 
+/// The look this backend draws in: its colours (zooming is not done on this backend yet).
+const Look& win32Look();
+void setWin32Look(const Look& look);
+
 /// A GDI font made from a description: the cell height in pixels, TrueType preferred.
 class Win32Font : public Font {
  public:

@@ -97,6 +97,10 @@ void userSelect(ListBox& list, int row) {
   notifyParent(box, LBN_SELCHANGE);
 }
 
+Size drawnSize(const Buffer& buffer) {
+  return buffer.size();
+}
+
 Rgb pixel(const Buffer& buffer, Point at) {
   const Win32Buffer& memory = own<const Win32Buffer>(buffer);
   const Size size = memory.size();
