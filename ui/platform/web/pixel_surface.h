@@ -84,7 +84,6 @@ class PixelSurface : public Buffer {
   Size size_;
   double scale_ = 1.0;
   Size drawn_;
-  int cellHeight_ = 17;
   std::vector<std::uint32_t> pixels_;
   const GlyphAtlas* atlas_;
   Rgb textColor_ = kBlack;
