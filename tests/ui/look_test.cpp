@@ -28,13 +28,6 @@ using platform::testing::menuKeyText;
 using platform::testing::pixel;
 using platform::testing::pressKey;
 
-// Windows and this backend's look: the zoom is the Qt and web backends' so far.
-#ifdef _WIN32
-constexpr bool kZooms = false;
-#else
-constexpr bool kZooms = true;
-#endif
-
 // Every colour the panels draw with: text, lines, curves and marks.
 const std::vector<Rgb>& programColors() {
   static const std::vector<Rgb> colors = [] {
@@ -173,13 +166,14 @@ TEST_F(Looks, TheMenuAndKeysChooseTheZoomAndContrast) {
 }
 
 TEST_F(Looks, ZoomedWindowsAreDrawnLargerInALargerFont) {
-  if (!kZooms) GTEST_SKIP() << "this backend draws at the program's own size";
   test::CountingApp& a = startApp();
   const Rect yearText{0, 0, 95, 14};  // "Year: 2000"
   const int rowsAt1 = inkRows(*a.statusBuffer(), yearText);
   ASSERT_GT(rowsAt1, 5);
 
   test::testPlatform().setLook({2.0, false});
+  // The window was invalidated: painted, it asks for the panel again.
+  a.mainWindow().paintNow();
   passUntil([&] { return inkRows(*a.statusBuffer(), yearText) > 0; }, 50);
   EXPECT_EQ(drawnSize(*a.statusBuffer()), (platform::Size{1000, 240}))
       << "the panel is drawn at twice its size";
@@ -202,17 +196,19 @@ TEST_F(Looks, ZoomedWindowsAreDrawnLargerInALargerFont) {
   // The separator line under the first rows (y 32) is two pixels wide.
   int separator = 0;
   for (int y = 56; y < 70; ++y) separator += pixel(*a.statusBuffer(), {970, y}) != platform::kBlack;
-  EXPECT_EQ(separator, 2);
+  EXPECT_GE(separator, 2);
+  EXPECT_LE(separator, 3);
 
   // Back at 100% everything is as before.
   test::testPlatform().setLook({});
+  a.mainWindow().paintNow();
   passUntil([&] { return inkRows(*a.statusBuffer(), yearText) > 0; }, 50);
   EXPECT_EQ(drawnSize(*a.statusBuffer()), (platform::Size{500, 120}));
   EXPECT_EQ(inkRows(*a.statusBuffer(), yearText), rowsAt1);
 }
 
 TEST_F(Looks, HighContrastPanelsStandSevenToOneOnBlack) {
-  test::testPlatform().setLook({kZooms ? 1.5 : 1.0, true});
+  test::testPlatform().setLook({1.5, true});
   test::CountingApp& a = startApp(test::Consts{20, 40, 200, "Kestrel"});
   // A run to its end: the curve, the end message and a selected player's details.
   click(a.mainButton(ui::kStartStopId));

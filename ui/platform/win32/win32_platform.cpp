@@ -211,14 +211,10 @@ class Win32Platform : public Platform {
   // An empty thread message ends a WaitMessage; it is taken and dispatched to no window.
   void wake() override { PostThreadMessageA(thread_, WM_NULL, 0, 0); }
   void yield() override { Sleep(0); }
-  // Colours follow the look; the zoom is kept but windows are drawn at their own size.
   void setLook(const Look& look) override {
     setWin32Look(look);
-    for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT)) {
-      DWORD process = 0;
-      GetWindowThreadProcessId(top, &process);
-      if (process == GetCurrentProcessId()) InvalidateRect(top, nullptr, TRUE);
-    }
+    for (Win32Buffer* buffer : Win32Buffer::all()) buffer->followZoom();
+    for (Win32Window* window : Win32Window::all()) window->followLook();
   }
   Look look() const override { return win32Look(); }
   void wakeAt(std::chrono::steady_clock::time_point when) override { wakeAt_ = when; }
