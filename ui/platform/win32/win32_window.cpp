@@ -92,7 +92,7 @@ void Win32Window::followLook() {
   SetWindowPos(hwnd_, nullptr, r.x, r.y, r.w, r.h, SWP_NOZORDER | SWP_NOACTIVATE);
   surface_.followZoom();
   for (ControlBase* control : zoomed_) control->followZoom();
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 Win32Window::~Win32Window() {
@@ -142,6 +142,17 @@ LRESULT Win32Window::handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       if (id != 0) menuCommand(id);
       return 0;
     }
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      // High contrast: the lists, fields and check boxes white on black.
+      if (win32Look().highContrast) {
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        SetTextColor(dc, RGB(255, 255, 255));
+        SetBkColor(dc, RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+      }
+      break;
     case WM_NCDESTROY:
       // The window and its device context are gone; everything after this draws nothing.
       windowsWithKeys().erase(hwnd);
