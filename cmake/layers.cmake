@@ -53,7 +53,7 @@ set(KESTRAVIN_EXPERIMENT_VIEW experiment ${KESTRAVIN_ENGINE_VIEW})
 set(KESTRAVIN_CLI_VIEW cli experiment ${KESTRAVIN_CONTROL_VIEW})
 # The platform's toolkit-free interface, which platform.h includes whole.
 set(KESTRAVIN_PLATFORM_VIEW ui/platform/platform.h ui/platform/geometry.h ui/platform/surface.h
-  ui/platform/controls.h ui/platform/window.h)
+  ui/platform/controls.h ui/platform/window.h ui/platform/look.h)
 # The windows and panels see the platform's interface, not its backends.
 set(KESTRAVIN_UI_VIEW "ui/*.h" ${KESTRAVIN_PLATFORM_VIEW} ${KESTRAVIN_CONTROL_VIEW})
 

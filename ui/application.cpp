@@ -5,6 +5,7 @@
 #include "ui/best_player_window.h"
 #include "ui/graph_window.h"
 #include "ui/help_window.h"
+#include "ui/look_menu.h"
 #include "ui/main_window.h"
 #include "ui/options_window.h"
 #include "ui/player_panel.h"
@@ -50,6 +51,7 @@ Application::Application(platform::Platform& platform, Options options)
   help_ = std::make_unique<HelpWindow>(static_cast<Shell&>(*this));
   best_ = std::make_unique<BestPlayerWindow>(static_cast<Shell&>(*this));
   runFiles_ = std::make_unique<RunFiles>(static_cast<Shell&>(*this));
+  look_ = std::make_unique<LookMenu>(static_cast<Shell&>(*this));
 }
 
 Application::~Application() {
@@ -60,7 +62,8 @@ Application::~Application() {
 }
 
 std::vector<Room*> Application::rooms() const {
-  return {players_.get(), options_.get(), graph_.get(), best_.get(), runFiles_.get(), help_.get()};
+  return {players_.get(),  options_.get(), graph_.get(), best_.get(),
+          runFiles_.get(), help_.get(),    look_.get()};
 }
 
 bool Application::registerClasses() {

@@ -23,6 +23,7 @@ class GraphWindow;
 class HelpWindow;
 class BestPlayerWindow;
 class RunFiles;
+class LookMenu;
 
 /// The desktop program's shell: it registers the window classes, creates the windows (each a
 /// room of its own), runs the main loop and routes to each window what concerns it. The run
@@ -125,6 +126,7 @@ class Application : public RunUi, private Shell {
   std::unique_ptr<HelpWindow> help_;
   std::unique_ptr<BestPlayerWindow> best_;
   std::unique_ptr<RunFiles> runFiles_;
+  std::unique_ptr<LookMenu> look_;
   std::unique_ptr<platform::Font> uiFont_;
   std::vector<std::function<void(Drawing)>> watchers_;
   std::optional<SimParams> startParams_;

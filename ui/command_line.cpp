@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "config/decimal.h"
+#include "ui/look_menu.h"
 
 namespace kestravin::ui {
 
@@ -10,11 +11,36 @@ DesktopArgs parseDesktopArgs(int argc, const char* const* argv) {
   // Help wins over anything else on the line.
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
-    if (arg == "--help" || arg == "-h") return {std::nullopt, std::nullopt, true, {}};
+    if (arg == "--help" || arg == "-h") {
+      DesktopArgs help;
+      help.help = true;
+      return help;
+    }
   }
   DesktopArgs args;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
+    if (arg == "--high-contrast") {
+      args.highContrast = true;
+      continue;
+    }
+    if (arg == "--zoom") {
+      if (args.zoom) {
+        args.error = arg + " is given twice";
+        return args;
+      }
+      if (k + 1 >= argc) {
+        args.error = arg + " needs a number";
+        return args;
+      }
+      const std::string value = argv[++k];
+      args.zoom = parseZoom(value);
+      if (!args.zoom) {
+        args.error = "--zoom " + value + ": " + std::string(kZoomChoices);
+        return args;
+      }
+      continue;
+    }
     const bool seed = arg == "--seed";
     if (!seed && arg != "--speed") {
       args.error = "unknown option " + arg;

@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
     tell(made.platform.get(), usage, false);
     return 0;
   }
+  // The look is the platform's: set before the windows are made, it is theirs from the start.
+  made.platform->setLook({args.zoom.value_or(1.0), args.highContrast});
   kestravin::ui::Application::Options options;
   if (args.seed) options.seedSource = [seed = *args.seed] { return seed; };
   if (args.speed) options.speed = *args.speed;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "config/decimal.h"
+#include "ui/look_menu.h"
 
 namespace kestravin::ui {
 
@@ -11,6 +12,8 @@ namespace {
 constexpr std::string_view kSeedKey = "seed";
 constexpr std::string_view kSpeedKey = "speed";
 constexpr std::string_view kReportLimitKey = "reportLimit";
+constexpr std::string_view kZoomKey = "zoom";
+constexpr std::string_view kContrastKey = "contrast";
 // The largest report limit an address may set, in bytes (1 TiB).
 constexpr std::int64_t kMostReportLimit = std::int64_t{1} << 40;
 
@@ -104,6 +107,20 @@ PageAddress readPageAddress(std::string_view query, const SimParams& base) {
         address.problems.push_back("speed=" + value + ": the speed is " +
                                    wholeNumberRange(1, kMaxYearsPerSecond) +
                                    " of years a second, pass or fast");
+      }
+      continue;
+    }
+    if (sameName(key, kZoomKey)) {
+      address.zoom = parseZoom(value);
+      if (!address.zoom)
+        address.problems.push_back("zoom=" + value + ": " + std::string(kZoomChoices));
+      continue;
+    }
+    if (sameName(key, kContrastKey)) {
+      if (sameName(value, "high") || sameName(value, "normal")) {
+        address.highContrast = sameName(value, "high");
+      } else {
+        address.problems.push_back("contrast=" + value + ": the contrast is high or normal");
       }
       continue;
     }

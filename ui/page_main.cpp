@@ -58,6 +58,7 @@ int main() {
   static auto& page = static_cast<web::WebPlatform&>(*made.platform);
   const kestravin::ui::PageAddress address = kestravin::ui::readPageAddress(
       web::pageQuery(), kestravin::readConstants(kBuiltInConstants).params);
+  page.setLook({address.zoom.value_or(1.0), address.highContrast});
   Application::Options options{kBuiltInConstants, web::kOutbox, {}};
   if (address.seed) options.seedSource = [seed = *address.seed] { return seed; };
   if (address.speed) options.speed = *address.speed;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -44,13 +45,19 @@ TEST(Manual, WebPageNamesTheAddressParametersThePageReads) {
   }
   EXPECT_EQ(linked.size(), kestravin::kIntParamCount + 2u);  // the seed and the fitness string
 
-  // ... and every parameter the page names is one the page reads.
-  const std::regex named("`([A-Za-z]+)=");
+  // ... and every parameter the page names is one the page reads, with the value it shows
+  // (a placeholder in capitals, N or TEXT, stands for 1).
+  const std::regex named("`([A-Za-z]+)=([A-Za-z0-9%.]*)");
   int count = 0;
   for (std::sregex_iterator it(web.begin(), web.end(), named), end; it != end; ++it, ++count) {
     const std::string key = (*it)[1];
-    const kestravin::ui::PageAddress address =
-        kestravin::ui::readPageAddress(key + "=1", kestravin::defaultParams());
+    const std::string shown = (*it)[2];
+    const bool placeholder =
+        std::all_of(shown.begin(), shown.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    const kestravin::ui::PageAddress address = kestravin::ui::readPageAddress(
+        (*it)[1].str() + "=" +
+            (placeholder ? std::string_view("1") : std::string_view(shown)).data(),
+        kestravin::defaultParams());
     EXPECT_THAT(address.problems, testing::IsEmpty()) << "web.md names " << key;
   }
   EXPECT_GT(count, kestravin::kIntParamCount + 2);  // reportLimit too

@@ -9,6 +9,7 @@
 
 #include "ui/platform/controls.h"
 #include "ui/platform/geometry.h"
+#include "ui/platform/look.h"
 #include "ui/platform/surface.h"
 #include "ui/platform/window.h"
 
@@ -83,6 +84,13 @@ class Platform {
   virtual void showNote(Window& by, const std::string& text) = 0;
   /// Gives the rest of the processor time slice to other programs.
   virtual void yield() = 0;
+
+  /// Draws every window, buffer, font and control in `look` from now on, those made before
+  /// included: windows and controls take their zoomed places, buffers are made anew (black,
+  /// for the program to draw again) and every window is invalidated.
+  virtual void setLook(const Look& look) = 0;
+  /// The look windows are drawn in; the default Look until setLook.
+  virtual Look look() const = 0;
 };
 
 /// The result of making a backend: the platform, or why there is none.

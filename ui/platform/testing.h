@@ -28,9 +28,13 @@ int typeOver(EditField& field, std::string_view text);
 bool pasteOver(EditField& field, std::string_view text);
 /// Selects a row (-1 for none) as the user would, which notifies the list's window.
 void userSelect(ListBox& list, int row);
-/// The colour of one pixel of a buffer of this backend; black outside the buffer.
+/// The colour of one pixel of a buffer of this backend, in the pixels it is drawn in (zoomed
+/// by the platform's look); black outside the buffer.
 Rgb pixel(const Buffer& buffer, Point at);
-/// The colour shown at a point of a window's client area; black where nothing is shown.
+/// The size of a buffer in the pixels it is drawn in.
+Size drawnSize(const Buffer& buffer);
+/// The colour shown at a point of a window's client area, in screen pixels (zoomed by the
+/// platform's look); black where nothing is shown.
 Rgb shownPixel(Window& window, Point at);
 /// The colours shown over a rectangle of a window's client area, its controls included, row by
 /// row from the top.
@@ -120,6 +124,8 @@ class TestingPlatform : public Platform {
   void wakeAt(std::chrono::steady_clock::time_point when) override { real_.wakeAt(when); }
   void showNote(Window& by, const std::string& text) override { real_.showNote(by, text); }
   void yield() override { real_.yield(); }
+  void setLook(const Look& look) override { real_.setLook(look); }
+  Look look() const override { return real_.look(); }
 
  private:
   bool refused(const std::string& name) const;

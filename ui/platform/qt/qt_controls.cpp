@@ -72,6 +72,8 @@ class TabDelegate : public QStyledItemDelegate {
  public:
   TabDelegate(QListWidget* list, std::vector<int> stops)
       : QStyledItemDelegate(list), list_(list), stops_(std::move(stops)) {}
+  /// The stops are the program's pixels, drawn zoomed.
+  void setZoom(double zoom) { zoom_ = zoom; }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
@@ -103,23 +105,52 @@ class TabDelegate : public QStyledItemDelegate {
   // The first stop at or after `x`, both from the list's left edge.
   int nextStop(int x) const {
     for (int stop : stops_) {
-      if (stop >= x) return stop;
+      if (zoomed(stop, zoom_) >= x) return zoomed(stop, zoom_);
     }
-    const int last = stops_.back();
-    const int step = std::max(stops_.size() > 1 ? last - stops_[stops_.size() - 2] : last, 1);
+    const int last = zoomed(stops_.back(), zoom_);
+    const int before = stops_.size() > 1 ? zoomed(stops_[stops_.size() - 2], zoom_) : 0;
+    const int step = std::max(last - before, 1);
     return last + (x - last + step - 1) / step * step;
   }
 
   QListWidget* list_;
   std::vector<int> stops_;
+  double zoom_ = 1.0;
 };
 
 }  // namespace
 
+QPalette lookPalette(const QPalette& normal, const Look& look) {
+  if (!look.highContrast) return normal;
+  // Light text on black everywhere; the selection is the program's blue, made light, under
+  // black text.
+  const QColor text(255, 255, 255);
+  const QColor black(0, 0, 0);
+  QPalette p = normal;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::WindowText, text);
+    p.setColor(group, QPalette::Text, text);
+    p.setColor(group, QPalette::ButtonText, text);
+    p.setColor(group, QPalette::Window, black);
+    p.setColor(group, QPalette::Base, black);
+    p.setColor(group, QPalette::AlternateBase, black);
+    p.setColor(group, QPalette::Button, black);
+    p.setColor(group, QPalette::Light, text);
+    p.setColor(group, QPalette::Midlight, text);
+    p.setColor(group, QPalette::Mid, text);
+    p.setColor(group, QPalette::Dark, text);
+    p.setColor(group, QPalette::Highlight, toQt(shownColor(kBlue, look)));
+    p.setColor(group, QPalette::HighlightedText, black);
+  }
+  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(200, 200, 200));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(200, 200, 200));
+  p.setColor(QPalette::Disabled, QPalette::Text, QColor(200, 200, 200));
+  return p;
+}
+
 QtButton::QtButton(std::string_view text, const Rect& rect, int id, QWidget* parent,
                    const CommandSink& sink)
-    : QtControl(new QPushButton(toQt(text), parent)) {
-  button()->setGeometry(toQt(rect));
+    : QtControl(new QPushButton(toQt(text), parent), rect) {
   button()->setAutoDefault(false);
   QObject::connect(button(), &QPushButton::clicked,
                    [sink, id] { sink(id, ControlEvent::kClicked); });
@@ -132,11 +163,10 @@ std::string QtButton::text() const {
 
 QtCheckBox::QtCheckBox(std::string_view text, const Rect& rect, int id, QWidget* parent,
                        const CommandSink& sink)
-    : QtControl(new QCheckBox(toQt(text), parent)) {
-  box()->setGeometry(toQt(rect));
+    : QtControl(new QCheckBox(toQt(text), parent), rect) {
   QPalette palette = box()->palette();
   palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  box()->setPalette(palette);
+  setNormalPalette(palette);
   QObject::connect(box(), &QCheckBox::clicked, [sink, id] { sink(id, ControlEvent::kClicked); });
   box()->show();
 }
@@ -149,8 +179,8 @@ bool QtCheckBox::checked() const {
   return widget_ && box()->isChecked();
 }
 
-QtEditField::QtEditField(const EditSpec& desc, QWidget* parent) : QtControl(new QLineEdit(parent)) {
-  edit()->setGeometry(toQt(desc.rect));
+QtEditField::QtEditField(const EditSpec& desc, QWidget* parent)
+    : QtControl(new QLineEdit(parent), desc.rect) {
   edit()->setTextMargins(0, 0, 0, 0);
   edit()->setValidator(new FieldValidator(edit(), desc));
   new ShowStartOnLeave(edit());
@@ -168,8 +198,7 @@ void QtEditField::setText(std::string_view text) {
 }
 
 QtListBox::QtListBox(const ListBoxSpec& desc, QWidget* parent, const CommandSink& sink)
-    : QtControl(new QListWidget(parent)) {
-  list()->setGeometry(toQt(desc.rect));
+    : QtControl(new QListWidget(parent), desc.rect) {
   list()->setSelectionMode(QAbstractItemView::SingleSelection);
   list()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -179,6 +208,14 @@ QtListBox::QtListBox(const ListBoxSpec& desc, QWidget* parent, const CommandSink
   QObject::connect(list(), &QListWidget::itemSelectionChanged,
                    [sink, id] { sink(id, ControlEvent::kSelectionChanged); });
   list()->show();
+  followLook();
+}
+
+void QtListBox::followLook() {
+  QtControl::followLook();
+  if (!widget_) return;
+  if (auto* tabs = dynamic_cast<TabDelegate*>(list()->itemDelegate())) tabs->setZoom(qtLook().zoom);
+  list()->doItemsLayout();  // rows as high as the font now is
 }
 
 void QtListBox::setRows(std::size_t count, const RowSource& source) {

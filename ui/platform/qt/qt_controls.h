@@ -17,19 +17,54 @@ namespace kestravin::platform {
 /// Where a control reports what the user did: its id and the event.
 using CommandSink = std::function<void(int id, ControlEvent event)>;
 
+/// A control that takes its place, font and colours from the look.
+class LookFollower {
+ public:
+  virtual ~LookFollower() = default;
+  /// Places the control at its rectangle zoomed, in its font zoomed, in the look's colours.
+  virtual void followLook() = 0;
+};
+
+/// The colours of a control's widget in `look`: `normal` itself, or in high contrast light
+/// text on black.
+QPalette lookPalette(const QPalette& normal, const Look& look);
+
 /// What every control does through its widget. The widget belongs to the window it sits in;
 /// once the window has deleted it, the control does nothing.
 template <typename Base>
-class QtControl : public Base {
+class QtControl : public Base, public LookFollower {
  public:
-  explicit QtControl(QWidget* widget) : widget_(widget) {}
-  void setFont(const Font& font) override {
-    if (widget_) widget_->setFont(*qtFont(&font));
+  QtControl(QWidget* widget, const Rect& rect) : widget_(widget), rect_(rect) {
+    normal_ = widget->palette();
+    followLook();
   }
-  Rect geometry() const override { return widget_ ? fromQt(widget_->geometry()) : Rect{}; }
+  void setFont(const Font& font) override {
+    font_ = static_cast<const QtFont*>(&font);
+    if (widget_) widget_->setFont(font_->font());
+  }
+  /// In the program's pixels, as it placed the control.
+  Rect geometry() const override { return widget_ ? rect_ : Rect{}; }
+  void followLook() override {
+    if (!widget_) return;
+    const Look& look = qtLook();
+    widget_->setGeometry(toQt(zoomed(rect_, look.zoom)));
+    if (font_) widget_->setFont(font_->at(look.zoom));
+    widget_->setPalette(lookPalette(normal_, look));
+  }
 
  protected:
+  /// Sets the colours the control has outside high contrast.
+  void setNormalPalette(const QPalette& palette) {
+    normal_ = palette;
+    followLook();
+  }
+
   QPointer<QWidget> widget_;
+
+ private:
+  Rect rect_;
+  const QtFont* font_ = nullptr;
+  QPalette normal_;
 };
 
 /// A push button that reports its clicks.
@@ -66,6 +101,7 @@ class QtListBox : public QtControl<ListBox> {
  public:
   QtListBox(const ListBoxSpec& desc, QWidget* parent, const CommandSink& sink);
   QListWidget* list() const { return static_cast<QListWidget*>(widget_.data()); }
+  void followLook() override;
 
   std::string text() const override { return {}; }
   void setRows(std::size_t count, const RowSource& source) override;

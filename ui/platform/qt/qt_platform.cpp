@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
@@ -47,10 +48,30 @@ std::string& lastNote() {
   return note;
 }
 
+// The toolkit's own style, with the parts it sizes itself (scroll bars, check boxes' boxes)
+// zoomed with the look.
+class ZoomStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    const int base = QProxyStyle::pixelMetric(metric, option, widget);
+    switch (metric) {
+      case PM_ScrollBarExtent:
+      case PM_ScrollBarSliderMin:
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+        return zoomed(base, qtLook().zoom);
+      default:
+        return base;
+    }
+  }
+};
+
 class QtPlatform : public Platform {
  public:
   QtPlatform(int& argc, char** argv) : app_(argc, argv) {
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new ZoomStyle);
     dispatcher_ = QAbstractEventDispatcher::instance();
     // Its timeout is an event: a processEvents waiting for one wakes.
     wakeTimer_.setSingleShot(true);
@@ -82,6 +103,14 @@ class QtPlatform : public Platform {
     if (parent) parent->adopt(window.get());
     return window;
   }
+
+  void setLook(const Look& look) override {
+    setQtLook(look);
+    for (ImageSurface* surface : ImageSurface::all()) surface->rezoom(look.zoom);
+    for (QtWindow* window : QtWindow::all()) window->applyLook();
+  }
+
+  Look look() const override { return qtLook(); }
 
   std::unique_ptr<Buffer> createBuffer(Size size) override {
     return std::make_unique<ImageSurface>(size);

@@ -53,28 +53,50 @@ QString installedFace(std::string_view face) {
   return family;
 }
 
+Look& lookNow() {
+  static Look look;
+  return look;
+}
+
+std::vector<ImageSurface*>& surfaces() {
+  static std::vector<ImageSurface*> alive;
+  return alive;
+}
+
 }  // namespace
 
-QtFont::QtFont(const FontSpec& desc) : font_(installedFace(desc.face)) {
+const Look& qtLook() {
+  return lookNow();
+}
+
+void setQtLook(const Look& look) {
+  lookNow() = look;
+}
+
+QtFont::QtFont(const FontSpec& desc) : desc_(desc) {}
+
+const QFont& QtFont::at(double zoom) const {
+  const int cell = std::max(zoomed(desc_.cellHeight, zoom), 1);
+  if (const auto found = made_.find(cell); found != made_.end()) return found->second;
+  QFont font(installedFace(desc_.face));
   // Without antialiasing every text pixel is exactly the text colour, and text drawn again
   // in place (the column headings) stays as it was. A character the font lacks is drawn as
   // its box, not taken from another font: that would depend on the fonts installed.
   // The glyphs are fitted to the pixel rows alone, whatever hinting the system's font
   // settings ask for, as the page's glyph atlas was drawn.
-  font_.setHintingPreference(QFont::PreferVerticalHinting);
-  font_.setStyleHint(
+  font.setHintingPreference(QFont::PreferVerticalHinting);
+  font.setStyleHint(
       QFont::SansSerif,
       QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias | QFont::NoFontMerging));
   // Each character advances by its own width, as Windows' text output does: no pair of
   // characters is moved closer together.
-  font_.setKerning(false);
+  font.setKerning(false);
   // The description gives the character cell height; Qt sizes fonts by the em. Take the
   // largest pixel size whose cell (ascent + descent) still fits the requested height.
-  int pixels = std::max(desc.cellHeight, 1);
-  font_.setPixelSize(pixels);
-  while (pixels > 1 && QFontMetrics(font_).height() > desc.cellHeight) {
-    font_.setPixelSize(--pixels);
-  }
+  int pixels = cell;
+  font.setPixelSize(pixels);
+  while (pixels > 1 && QFontMetrics(font).height() > cell) font.setPixelSize(--pixels);
+  return made_.emplace(cell, font).first->second;
 }
 
 const QFont* qtFont(const Font* font) {
@@ -82,17 +104,36 @@ const QFont* qtFont(const Font* font) {
 }
 
 ImageSurface::ImageSurface(Size size)
-    : image_(std::max(size.w, 1), std::max(size.h, 1), QImage::Format_RGB32) {
+    : size_{std::max(size.w, 1), std::max(size.h, 1)}, zoom_(qtLook().zoom) {
+  const Size drawn = zoomed(size_, zoom_);
+  image_ = QImage(drawn.w, drawn.h, QImage::Format_RGB32);
   image_.fill(QColor(Qt::black));
+  surfaces().push_back(this);
 }
 
 ImageSurface::~ImageSurface() {
   endPainter();
+  std::erase(surfaces(), this);
+}
+
+const std::vector<ImageSurface*>& ImageSurface::all() {
+  return surfaces();
+}
+
+void ImageSurface::rezoom(double zoom) {
+  endPainter();
+  zoom_ = zoom;
+  const Size drawn = zoomed(size_, zoom_);
+  image_ = QImage(drawn.w, drawn.h, QImage::Format_RGB32);
+  image_.fill(QColor(Qt::black));
+  if (fontSource_) font_ = fontSource_->at(zoom_);
+  metrics_.emplace(font_);
+  changed(image_.rect());
 }
 
 void ImageSurface::fillBlack(const Rect& rect) {
   endPainter();
-  const QRect r = toQt(rect).intersected(image_.rect());
+  const QRect r = toQt(zoomed(rect, zoom_)).intersected(image_.rect());
   if (r.isEmpty()) return;
   for (int y = r.top(); y <= r.bottom(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
@@ -102,29 +143,43 @@ void ImageSurface::fillBlack(const Rect& rect) {
 }
 
 void ImageSurface::setTextColor(Rgb color) {
-  textColor_ = color;
-  if (painter_) painter_->setPen(toQt(color));
+  textColor_ = shownColor(color, qtLook());
+  if (painter_) painter_->setPen(toQt(textColor_));
 }
 
 void ImageSurface::selectFont(const Font* font) {
-  font_ = qtFont(font) ? *qtFont(font) : QFont();
+  fontSource_ = static_cast<const QtFont*>(font);
+  font_ = fontSource_ ? fontSource_->at(zoom_) : QFont();
   metrics_.emplace(font_);
   if (painter_) painter_->setFont(font_);
 }
 
 void ImageSurface::setPen(Rgb color) {
-  pen_ = qRgb(color.r, color.g, color.b);
+  const Rgb shown = shownColor(color, qtLook());
+  pen_ = qRgb(shown.r, shown.g, shown.b);
 }
 
 void ImageSurface::lineTo(Point to) {
   endPainter();
-  const QRect touched(QPoint(std::min(position_.x, to.x), std::min(position_.y, to.y)),
-                      QPoint(std::max(position_.x, to.x), std::max(position_.y, to.y)));
-  forEachLinePixel(position_, to, [this](int x, int y) {
-    if (image_.rect().contains(x, y)) reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = pen_;
+  // Zoomed, each pixel of the line is a square as wide as the zoom.
+  const Point from = zoomed(position_, zoom_);
+  const Point end = zoomed(to, zoom_);
+  const int width = lineWidth(zoom_);
+  const QRect touched(
+      QPoint(std::min(from.x, end.x), std::min(from.y, end.y)),
+      QPoint(std::max(from.x, end.x) + width - 1, std::max(from.y, end.y) + width - 1));
+  const QRect inside = image_.rect();
+  forEachLinePixel(from, end, [&](int x, int y) {
+    for (int dy = 0; dy < width; ++dy) {
+      for (int dx = 0; dx < width; ++dx) {
+        if (inside.contains(x + dx, y + dy)) {
+          reinterpret_cast<QRgb*>(image_.scanLine(y + dy))[x + dx] = pen_;
+        }
+      }
+    }
   });
   position_ = to;
-  changed(touched.intersected(image_.rect()));
+  changed(touched.intersected(inside));
 }
 
 void ImageSurface::drawText(Point at, std::string_view text) {
@@ -136,8 +191,9 @@ void ImageSurface::drawText(Point at, std::string_view text) {
   }
   if (!metrics_) metrics_.emplace(font_);
   const QString s = toQt(text);
-  painter_->drawText(QPoint(at.x, at.y + metrics_->ascent()), s);
-  changed(QRect(at.x, at.y, metrics_->horizontalAdvance(s) + 2, metrics_->height())
+  const Point p = zoomed(at, zoom_);
+  painter_->drawText(QPoint(p.x, p.y + metrics_->ascent()), s);
+  changed(QRect(p.x, p.y, metrics_->horizontalAdvance(s) + 2, metrics_->height())
               .intersected(image_.rect()));
 }
 
@@ -148,7 +204,8 @@ std::vector<Rgb> ImageSurface::readPixels(const Rect& rect) const {
   auto at = out.begin();
   for (int y = rect.y; y < rect.y + rect.h; ++y) {
     for (int x = rect.x; x < rect.x + rect.w; ++x, ++at) {
-      if (pixels.rect().contains(x, y)) *at = fromQRgb(pixels.pixel(x, y));
+      const Point p = zoomed(Point{x, y}, zoom_);
+      if (pixels.rect().contains(p.x, p.y)) *at = fromQRgb(pixels.pixel(p.x, p.y));
     }
   }
   return out;
@@ -162,8 +219,10 @@ const QImage& ImageSurface::image() const {
 void ImageSurface::blit(const ImageSurface& from, const Rect& part, Point to) {
   endPainter();
   const QImage& src = from.image();
-  QRect s = toQt(part).intersected(src.rect());
-  QRect d(QPoint(to.x + s.x() - part.x, to.y + s.y() - part.y), s.size());
+  const Rect zoomedPart = zoomed(part, zoom_);
+  const Point zoomedTo = zoomed(to, zoom_);
+  QRect s = toQt(zoomedPart).intersected(src.rect());
+  QRect d(QPoint(zoomedTo.x + s.x() - zoomedPart.x, zoomedTo.y + s.y() - zoomedPart.y), s.size());
   const QRect clipped = d.intersected(image_.rect());
   s.translate(clipped.topLeft() - d.topLeft());
   s.setSize(clipped.size());

@@ -92,6 +92,11 @@ Rgb pixel(const Buffer& buffer, Point at) {
   return fromQRgb(image.pixel(at.x, at.y));
 }
 
+Size drawnSize(const Buffer& buffer) {
+  const QImage& image = own<const ImageSurface>(buffer).image();
+  return {image.width(), image.height()};
+}
+
 std::vector<Rgb> shownPixels(Window& window, const Rect& rect) {
   std::vector<Rgb> out(static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h));
   QWidget* canvas = own<QtWindow>(window).canvasWidget();

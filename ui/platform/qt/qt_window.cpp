@@ -76,6 +76,15 @@ Canvas::Canvas(QtWindow& owner, QWidget* parent) : QWidget(parent), owner_(owner
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+namespace {
+
+std::vector<QtWindow*>& windows() {
+  static std::vector<QtWindow*> alive;
+  return alive;
+}
+
+}  // namespace
+
 void Canvas::paintEvent(QPaintEvent* event) {
   WindowSurface& surface = owner_.windowSurface();
   // Only what was invalidated is erased and handed to the window's paint handling; the
@@ -143,19 +152,40 @@ QtWindow::QtWindow(const WindowSpec& desc, QtWindow* parent)
     case WindowKind::kChild:
       break;
   }
-  if (desc.kind == WindowKind::kChild) {
-    // A child's one-pixel border (black, like the background) surrounds its client area.
-    canvas_->setGeometry(desc.rect.x + kBorder, desc.rect.y + kBorder, desc.rect.w - 2 * kBorder,
-                         desc.rect.h - 2 * kBorder);
-  } else {
+  if (desc.kind != WindowKind::kChild) {
     canvas_->setWindowTitle(toQt(desc.title));
-    canvas_->move(desc.rect.x, desc.rect.y);
-    canvas_->setFixedSize(desc.rect.w, desc.rect.h);
     if (!desc.keys.empty()) keyWatch_ = std::make_unique<KeyWatch>(*this, desc.keys);
+  }
+  place();
+  windows().push_back(this);
+}
+
+const std::vector<QtWindow*>& QtWindow::all() {
+  return windows();
+}
+
+void QtWindow::place() {
+  const Rect r = zoomed(desc_.rect, qtLook().zoom);
+  if (desc_.kind == WindowKind::kChild) {
+    // A child's one-pixel border (black, like the background) surrounds its client area.
+    canvas_->setGeometry(r.x + kBorder, r.y + kBorder, r.w - 2 * kBorder, r.h - 2 * kBorder);
+  } else {
+    canvas_->move(r.x, r.y);
+    canvas_->setFixedSize(r.w, r.h);
+    appliedFrame_ = QSize();
   }
 }
 
+void QtWindow::applyLook() {
+  if (!canvas_) return;
+  place();
+  fitOuterSize();
+  for (LookFollower* control : followers_) control->followLook();
+  invalidateAll();
+}
+
 QtWindow::~QtWindow() {
+  std::erase(windows(), this);
   keyWatch_.reset();
   if (parent_) parent_->disown(this);
   for (QtWindow* child : children_) child->parent_ = nullptr;
@@ -175,7 +205,7 @@ void QtWindow::copyFrom(const Buffer& from, const Rect& part, Point to) {
 
 void QtWindow::invalidate(const Rect& rect) {
   invalid_ += toQt(rect);
-  if (canvas_) canvas_->update(toQt(rect));
+  if (canvas_) canvas_->update(toQt(zoomed(rect, qtLook().zoom)));
 }
 
 void QtWindow::paintNow() {
@@ -277,8 +307,9 @@ void QtWindow::fitOuterSize() {
   const QSize frame = canvas_->frameGeometry().size() - canvas_->size();
   if (frame == appliedFrame_) return;
   appliedFrame_ = frame;
-  canvas_->setFixedSize(desc_.rect.w - frame.width(), desc_.rect.h - frame.height());
-  canvas_->move(desc_.rect.x, desc_.rect.y);
+  const Rect r = zoomed(desc_.rect, qtLook().zoom);
+  canvas_->setFixedSize(r.w - frame.width(), r.h - frame.height());
+  canvas_->move(r.x, r.y);
 }
 
 Button& QtWindow::addButton(std::string_view text, const Rect& rect, int id) {

@@ -95,15 +95,23 @@ class QtWindow : public Window {
   /// The stated size of a top-level window is its outer size: once the window system tells
   /// the frame, the client area shrinks by it.
   void fitOuterSize();
+  /// Every window alive, to follow a change of the look.
+  static const std::vector<QtWindow*>& all();
+  /// Takes the window's and its controls' places, fonts and colours in the current look,
+  /// and invalidates it all.
+  void applyLook();
   void adopt(QtWindow* child) { children_.push_back(child); }
   void disown(QtWindow* child) { std::erase(children_, child); }
 
  private:
   // Passes a control's report to the window's handler.
   CommandSink commandSink();
+  /// Places the canvas at the window's rectangle zoomed.
+  void place();
   template <typename T>
   T& keep(std::unique_ptr<T> control) {
     T& ref = *control;
+    followers_.push_back(control.get());
     controls_.push_back(std::move(control));
     return ref;
   }
@@ -118,6 +126,7 @@ class QtWindow : public Window {
   QRegion invalid_;
   QSize appliedFrame_;
   std::vector<std::unique_ptr<Control>> controls_;
+  std::vector<LookFollower*> followers_;  // the controls, as they follow the look
 };
 
 }  // namespace kestravin::platform

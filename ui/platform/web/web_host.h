@@ -24,6 +24,18 @@ void kw_windowKeys(int handle, const int* keys, int count);
 /// (1 enabled, 2 checkable, 4 checked), text and key text separated by tabs. The choice is
 /// reported by kestravin_menuCommand.
 void kw_showMenu(int handle, const char* items, int length, int x, int y);
+/// The size of a window's canvas in the pixels drawn (its client area scaled by the zoom and
+/// the screen's pixel ratio); its size on the page stays the client area's.
+void kw_windowCanvas(int handle, int width, int height);
+/// The page's zoom and palette: every window and control is laid out `zoom` times as large,
+/// and in high contrast (`highContrast` not 0) the controls are light on black.
+void kw_pageLook(double zoom, int highContrast);
+/// The screen's pixels to a CSS pixel (window.devicePixelRatio).
+double kw_pixelRatio();
+/// Draws a text in the page's font at a cell height in pixels, as a mask into `mask` (one byte
+/// a pixel, at most maxWidth × maxHeight); gives its width, and its height through `height`.
+int kw_textMask(const char* text, int length, int cellHeight, std::uint8_t* mask, int maxWidth,
+                int maxHeight, int* height);
 /// Shows part of a window's pixels (`width` to a row) on its canvas.
 void kw_windowPut(int handle, const std::uint32_t* pixels, int width, int height, int x, int y,
                   int w, int h);

@@ -14,8 +14,12 @@ mergeInto(LibraryManager.library, {
     var area = document.createElement('div');
     area.className = 'client';
     var canvas = document.createElement('canvas');
+    // The canvas stands at the client area's size on the page; it may hold more pixels
+    // (kw_windowCanvas), drawn at the zoom times the screen's pixel ratio.
     canvas.width = Math.max(c[2], 0);
     canvas.height = Math.max(c[3], 0);
+    canvas.style.width = Math.max(c[2], 0) + 'px';
+    canvas.style.height = Math.max(c[3], 0) + 'px';
     area.appendChild(canvas);
     if (kind === 2) {
       root.className = 'child';
@@ -70,6 +74,56 @@ mergeInto(LibraryManager.library, {
     var element = KW.nodes[handle].element;
     element.style.zIndex = ++KWWindows.top;
     if (!element.contains(document.activeElement)) element.focus({preventScroll: true});
+  },
+  kw_windowCanvas__deps: ['$KW'],
+  kw_windowCanvas: function(handle, width, height) {
+    var node = KW.nodes[handle];
+    if (!node) return;
+    node.canvas.width = Math.max(width, 0);
+    node.canvas.height = Math.max(height, 0);
+  },
+  kw_pageLook__deps: ['$KW', '$KWWindows'],
+  kw_pageLook: function(zoom, highContrast) {
+    // CSS zoom lays the windows and controls out larger, their text in the larger font.
+    KW.screen().style.zoom = zoom === 1 ? '' : String(zoom);
+    document.body.classList.toggle('high-contrast', !!highContrast);
+    if (KWWindows.ratioWatched) return;
+    // The browser's own zoom or another screen changes the pixel ratio: draw anew.
+    KWWindows.ratioWatched = true;
+    var watch = function() {
+      matchMedia('(resolution: ' + devicePixelRatio + 'dppx)').addEventListener('change', function() {
+        _kestravin_pixelRatioChanged();
+        watch();
+      }, {once: true});
+    };
+    watch();
+  },
+  kw_pixelRatio: function() {
+    return window.devicePixelRatio || 1;
+  },
+  kw_textMask__deps: ['$KW', '$KWWindows'],
+  kw_textMask: function(text, length, cell, mask, maxWidth, maxHeight, heightOut) {
+    var canvas = KWWindows.textCanvas || (KWWindows.textCanvas = document.createElement('canvas'));
+    if (canvas.width < maxWidth) canvas.width = maxWidth;
+    if (canvas.height < maxHeight) canvas.height = maxHeight;
+    var g = canvas.getContext('2d', {willReadFrequently: true});
+    g.clearRect(0, 0, canvas.width, canvas.height);
+    // Arial's em is the cell height over 1.15; its baseline 0.905 of the em below the top.
+    var em = Math.max(1, Math.floor(cell / 1.15));
+    g.font = em + 'px KestravinSans, Arial, sans-serif';
+    g.fontKerning = 'none';
+    g.textBaseline = 'alphabetic';
+    g.fillStyle = '#fff';
+    var s = KW.latin1(text, length);
+    g.fillText(s, 0, Math.round(em * 0.905));
+    var w = Math.min(maxWidth, Math.ceil(g.measureText(s).width));
+    var h = Math.min(maxHeight, cell);
+    HEAP32[heightOut >> 2] = w > 0 ? h : 0;
+    if (w <= 0) return 0;
+    // Without antialiasing, as the program's other text: a pixel is the text's or not.
+    var data = g.getImageData(0, 0, w, h).data;
+    for (var i = 0; i < w * h; ++i) HEAPU8[mask + i] = data[i * 4 + 3] >= 128 ? 1 : 0;
+    return w;
   },
   kw_windowPut__deps: ['$KW'],
   kw_windowPut: function(handle, pixels, width, height, x, y, w, h) {

@@ -28,6 +28,11 @@ int length(std::string_view text) {
 WebPlatform::WebPlatform() {
   thePlatform = this;
   kw_pageStart(kOutbox.data(), length(kOutbox));
+  startLook();
+}
+
+WebPlatform* WebPlatform::current() {
+  return thePlatform;
 }
 
 WebPlatform::~WebPlatform() {

@@ -42,6 +42,12 @@ class WebPlatform : public Platform {
                        std::function<void(std::optional<std::string>)> answer) override;
   void showNote(Window& by, const std::string& text) override;
   void yield() override {}
+  /// The zoom lays out the page's windows and controls larger; the pictures are drawn at the
+  /// zoom times the screen's pixel ratio.
+  void setLook(const Look& look) override;
+  Look look() const override { return look_; }
+  /// The page's platform, when there is one.
+  static WebPlatform* current();
 
   /// Calls `pass` as a task of the page whenever the program has something to do, until it
   /// returns true; returns at once.
@@ -90,6 +96,11 @@ class WebPlatform : public Platform {
   void pageEvent(std::function<void()> event);
 
  private:
+  /// Draws the text of zoomed pictures in the browser's font, at the start.
+  void startLook();
+  void applyLook(const Look& look);
+
+  Look look_;
   std::set<std::string> classes_;
   std::map<int, WebWindow*> windows_;
   std::map<int, PageControl*> controls_;

@@ -68,6 +68,10 @@ void userSelect(ListBox& list, int row) {
   kwt_select(own<web::WebListBox>(list).handle(), row);
 }
 
+Size drawnSize(const Buffer& buffer) {
+  return own<const web::PixelSurface>(buffer).drawnSize();
+}
+
 Rgb pixel(const Buffer& buffer, Point at) {
   return own<const web::PixelSurface>(buffer).pixel(at);
 }

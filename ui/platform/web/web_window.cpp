@@ -51,6 +51,7 @@ WebWindow::WebWindow(WebPlatform& platform, const WindowSpec& desc, WebWindow* p
                   static_cast<int>(desc_.className.size()), desc_.title.data(),
                   static_cast<int>(desc_.title.size()), outerBox, clientBox);
   if (parent_) parent_->children_.push_back(this);
+  kw_windowCanvas(handle_, surface_.drawnSize().w, surface_.drawnSize().h);
   if (isTopLevel() && !desc_.keys.empty()) {
     std::vector<int> keys;
     for (const KeyBinding& k : desc_.keys) {
@@ -128,6 +129,14 @@ void WebWindow::invalidateAll() {
   for (WebWindow* child : children_) child->invalidateAll();
 }
 
+void WebWindow::followLook() {
+  // The surface has been made anew at the new scale: the canvas holds as many pixels, and
+  // everything is painted again.
+  kw_windowCanvas(handle_, surface_.drawnSize().w, surface_.drawnSize().h);
+  invalid_.push_back({0, 0, surface_.size().w, surface_.size().h});
+  platform_.requestPass();
+}
+
 bool WebWindow::runPaintCycle() {
   if (invalid_.empty()) return false;
   const std::vector<Rect> erase = std::move(invalid_);
@@ -140,8 +149,8 @@ bool WebWindow::runPaintCycle() {
 void WebWindow::pushPixels() {
   const Rect r = surface_.takeChanged();
   if (r.w <= 0 || r.h <= 0) return;
-  kw_windowPut(handle_, surface_.pixels(), surface_.size().w, surface_.size().h, r.x, r.y, r.w,
-               r.h);
+  kw_windowPut(handle_, surface_.pixels(), surface_.drawnSize().w, surface_.drawnSize().h, r.x, r.y,
+               r.w, r.h);
 }
 
 void WebWindow::show() {

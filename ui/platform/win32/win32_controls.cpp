@@ -11,19 +11,29 @@ namespace kestravin::platform {
 
 ControlBase::ControlBase(const char* cls, std::string_view text, DWORD style, const Rect& rect,
                          HWND parent, int id)
-    : id_(id) {
+    : id_(id), rect_(rect) {
   const std::string caption(text);
-  hwnd_ = CreateWindowExA(0, cls, caption.c_str(), WS_CHILD | WS_VISIBLE | style, rect.x, rect.y,
-                          rect.w, rect.h, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+  const Rect r = zoomed(rect, win32Look().zoom);
+  hwnd_ = CreateWindowExA(0, cls, caption.c_str(), WS_CHILD | WS_VISIBLE | style, r.x, r.y, r.w,
+                          r.h, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                           instance(), nullptr);
+}
+
+void ControlBase::followZoom() {
+  if (!hwnd_) return;
+  const Rect r = zoomed(rect_, win32Look().zoom);
+  SetWindowPos(hwnd_, nullptr, r.x, r.y, r.w, r.h, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (font_) setFontOf(*font_);
 }
 
 LRESULT ControlBase::send(UINT message, WPARAM wparam, LPARAM lparam) const {
   return hwnd_ ? SendMessageA(hwnd_, message, wparam, lparam) : 0;
 }
 
-void ControlBase::setFontOf(const Font& font) const {
-  send(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<const Win32Font&>(font).handle()), TRUE);
+void ControlBase::setFontOf(const Font& font) {
+  font_ = &font;
+  const HFONT handle = static_cast<const Win32Font&>(font).zoomedHandle(win32Look().zoom);
+  send(WM_SETFONT, reinterpret_cast<WPARAM>(handle), TRUE);
 }
 
 Win32Button::Win32Button(std::string_view text, const Rect& rect, HWND parent, int id)
@@ -125,7 +135,19 @@ Win32ListBox::Win32ListBox(const ListBoxSpec& desc, HWND parent)
     : ControlBase("LISTBOX", "",
                   WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_DISABLENOSCROLL |
                       (desc.tabStops.empty() ? 0 : LBS_USETABSTOPS),
-                  desc.rect, parent, desc.id) {}
+                  desc.rect, parent, desc.id) {
+  if (win32Look().zoom != 1.0) followZoom();
+}
+
+void Win32ListBox::followZoom() {
+  ControlBase::followZoom();
+  // The columns' stops, 32 dialog units apart by default, zoomed with the text.
+  if (GetWindowLongA(hwnd_, GWL_STYLE) & LBS_USETABSTOPS) {
+    int stop = static_cast<int>(32 * win32Look().zoom + 0.5);
+    send(LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+}
 
 // Filled with redrawing off and room reserved at once: a list box redraws and grows after
 // every row otherwise, which makes a list of many thousands take minutes.

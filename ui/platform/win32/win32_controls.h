@@ -15,13 +15,20 @@ class ControlBase {
   HWND hwnd() const { return hwnd_; }
   /// The id the control reports to its parent.
   int id() const { return id_; }
+  virtual ~ControlBase() = default;
   /// Sends a message to the control; 0 when there is no control.
   LRESULT send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const;
-  void setFontOf(const Font& font) const;
+  void setFontOf(const Font& font);
+  /// Takes the control's place and font at the look's zoom.
+  virtual void followZoom();
 
  protected:
   HWND hwnd_ = nullptr;
   int id_ = 0;
+
+ private:
+  Rect rect_;  // in the program's pixels
+  const Font* font_ = nullptr;
 };
 
 class Win32Button : public Button, public ControlBase {
@@ -66,6 +73,7 @@ class Win32ListBox : public ListBox, public ControlBase {
  public:
   Win32ListBox(const ListBoxSpec& desc, HWND parent);
   void setFont(const Font& font) override { setFontOf(font); }
+  void followZoom() override;
   Rect geometry() const override { return childGeometry(hwnd_); }
   std::string text() const override { return windowText(hwnd_); }
 

@@ -180,6 +180,12 @@ class Win32Platform : public Platform {
   // An empty thread message ends a WaitMessage; it is taken and dispatched to no window.
   void wake() override { PostThreadMessageA(thread_, WM_NULL, 0, 0); }
   void yield() override { Sleep(0); }
+  void setLook(const Look& look) override {
+    setWin32Look(look);
+    for (Win32Buffer* buffer : Win32Buffer::all()) buffer->followZoom();
+    for (Win32Window* window : Win32Window::all()) window->followLook();
+  }
+  Look look() const override { return win32Look(); }
   void wakeAt(std::chrono::steady_clock::time_point when) override { wakeAt_ = when; }
 
   void showNote(Window& by, const std::string& text) override {

@@ -4,29 +4,95 @@
 
 namespace kestravin::platform {
 
-Win32Font::Win32Font(const FontSpec& desc) {
-  // Height positive: the character cell height in pixels. A TrueType face is preferred;
-  // everything else is the default.
+namespace {
+
+Look& lookNow() {
+  static Look look;
+  return look;
+}
+
+}  // namespace
+
+const Look& win32Look() {
+  return lookNow();
+}
+
+void setWin32Look(const Look& look) {
+  lookNow() = look;
+}
+
+namespace {
+
+// Height positive: the character cell height in pixels. A TrueType face is preferred;
+// everything else is the default.
+HFONT makeFont(const FontSpec& desc, int cellHeight, BYTE quality = DEFAULT_QUALITY) {
   LOGFONTA lf{};
-  lf.lfHeight = desc.cellHeight;
+  lf.lfHeight = cellHeight;
   lf.lfWeight = FW_DONTCARE;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfOutPrecision = OUT_TT_PRECIS;
   lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  lf.lfQuality = DEFAULT_QUALITY;
+  lf.lfQuality = quality;
   lf.lfPitchAndFamily = 0;
   const std::size_t n = std::min(desc.face.size(), std::size_t{LF_FACESIZE - 1});
   std::memcpy(lf.lfFaceName, desc.face.data(), n);
-  handle_ = CreateFontIndirectA(&lf);
+  return CreateFontIndirectA(&lf);
 }
+
+std::vector<Win32Buffer*>& buffers() {
+  static std::vector<Win32Buffer*> alive;
+  return alive;
+}
+
+}  // namespace
+
+Win32Font::Win32Font(const FontSpec& desc)
+    : desc_(desc), handle_(makeFont(desc, desc.cellHeight)) {}
 
 Win32Font::~Win32Font() {
   if (handle_) DeleteObject(handle_);
+  if (zoomed_) DeleteObject(zoomed_);
+  if (sharp_) DeleteObject(sharp_);
+}
+
+HFONT Win32Font::surfaceHandle(double zoom) const {
+  if (zoom == 1.0) return handle_;
+  if (!sharp_) sharp_ = makeFont(desc_, desc_.cellHeight, NONANTIALIASED_QUALITY);
+  return sharp_;
+}
+
+HFONT Win32Font::zoomedHandle(double zoom) const {
+  const int cell = zoomed(desc_.cellHeight, zoom);
+  if (cell == desc_.cellHeight) return handle_;
+  if (zoomed_ && zoomedCell_ == cell) return zoomed_;
+  // The controls of every window take the new one: the old one goes after them.
+  HFONT made = makeFont(desc_, cell);
+  if (zoomed_) DeleteObject(zoomed_);
+  zoomed_ = made;
+  zoomedCell_ = cell;
+  return zoomed_;
 }
 
 void DcSurface::attach(HDC dc) {
   dc_ = dc;
   if (dc_) SetBkMode(dc_, TRANSPARENT);
+  followZoom();
+}
+
+void DcSurface::followZoom() {
+  if (!dc_) return;
+  const double zoom = win32Look().zoom;
+  SetGraphicsMode(dc_, GM_ADVANCED);
+  ModifyWorldTransform(dc_, nullptr, MWT_IDENTITY);
+  if (zoom == 1.0) {
+    // The program's own size draws as the system always has.
+    SetGraphicsMode(dc_, GM_COMPATIBLE);
+  } else {
+    const XFORM scale{static_cast<FLOAT>(zoom), 0, 0, static_cast<FLOAT>(zoom), 0, 0};
+    SetWorldTransform(dc_, &scale);
+  }
+  if (pen_) setPen(penColor_);  // as wide as the zoom
+  if (font_) selectFont(font_);
 }
 
 void DcSurface::detach() {
@@ -35,6 +101,7 @@ void DcSurface::detach() {
   if (originalFont_) SelectObject(dc_, originalFont_);
   originalPen_ = nullptr;
   originalFont_ = nullptr;
+  font_ = nullptr;
   dc_ = nullptr;
   if (pen_) DeleteObject(pen_);
   pen_ = nullptr;
@@ -45,23 +112,35 @@ void DcSurface::fillBlack(const Rect& rect) {
 }
 
 void DcSurface::setTextColor(Rgb color) {
-  if (dc_) SetTextColor(dc_, toColorref(color));
+  if (dc_) SetTextColor(dc_, toColorref(shownColor(color, win32Look())));
 }
 
 void DcSurface::selectFont(const Font* font) {
   if (!dc_) return;
+  font_ = static_cast<const Win32Font*>(font);
   if (!font) {
     if (originalFont_) SelectObject(dc_, originalFont_);
     originalFont_ = nullptr;
     return;
   }
-  HGDIOBJ previous = SelectObject(dc_, static_cast<const Win32Font*>(font)->handle());
+  HGDIOBJ previous = SelectObject(dc_, font_->surfaceHandle(win32Look().zoom));
   if (!originalFont_) originalFont_ = previous;
 }
 
 void DcSurface::setPen(Rgb color) {
   if (!dc_) return;
-  HPEN pen = CreatePen(PS_SOLID, 1, toColorref(color));
+  penColor_ = color;
+  const COLORREF ink = toColorref(shownColor(color, win32Look()));
+  HPEN pen = nullptr;
+  if (win32Look().zoom == 1.0) {
+    pen = CreatePen(PS_SOLID, 1, ink);
+  } else {
+    // One of the program's pixels wide, zoomed with the rest, with flat ends: a line still
+    // stops at its end point.
+    const LOGBRUSH brush{BS_SOLID, ink, 0};
+    pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 1, &brush, 0,
+                       nullptr);
+  }
   HGDIOBJ previous = SelectObject(dc_, pen);
   if (!originalPen_) originalPen_ = previous;
   if (pen_) DeleteObject(pen_);
@@ -84,10 +163,31 @@ void DcSurface::drawText(Point at, std::string_view text) {
 Win32Buffer::Win32Buffer(Size size) : size_{std::max(size.w, 1), std::max(size.h, 1)} {
   HDC screen = GetDC(nullptr);
   dc_ = CreateCompatibleDC(screen);
-  bitmap_ = CreateCompatibleBitmap(screen, size_.w, size_.h);
   ReleaseDC(nullptr, screen);
-  originalBitmap_ = SelectObject(dc_, bitmap_);
+  makeBitmap();
   surface_.attach(dc_);
+  surface_.fillBlack({0, 0, size_.w, size_.h});
+  buffers().push_back(this);
+}
+
+const std::vector<Win32Buffer*>& Win32Buffer::all() {
+  return buffers();
+}
+
+void Win32Buffer::makeBitmap() {
+  drawn_ = zoomed(size_, win32Look().zoom);
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, drawn_.w, drawn_.h);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ previous = SelectObject(dc_, bitmap);
+  if (!originalBitmap_) originalBitmap_ = previous;
+  if (bitmap_) DeleteObject(bitmap_);
+  bitmap_ = bitmap;
+}
+
+void Win32Buffer::followZoom() {
+  makeBitmap();
+  surface_.followZoom();
   surface_.fillBlack({0, 0, size_.w, size_.h});
 }
 
@@ -109,6 +209,8 @@ std::vector<Rgb> Win32Buffer::readPixels(const Rect& rect) const {
   if (!dib || !bits) return out;
   HDC copy = CreateCompatibleDC(dc_);
   HGDIOBJ previous = SelectObject(copy, dib);
+  // Zoomed, one pixel of the buffer's stands for each of the program's pixels.
+  SetStretchBltMode(copy, COLORONCOLOR);
   // What lies outside the buffer stays black.
   BitBlt(copy, 0, 0, rect.w, rect.h, nullptr, 0, 0, BLACKNESS);
   const int x0 = std::max(rect.x, 0);
@@ -131,6 +233,7 @@ std::vector<Rgb> Win32Buffer::readPixels(const Rect& rect) const {
 }
 
 Win32Buffer::~Win32Buffer() {
+  std::erase(buffers(), this);
   surface_.detach();
   if (originalBitmap_) SelectObject(dc_, originalBitmap_);
   DeleteDC(dc_);

@@ -97,11 +97,23 @@ void userSelect(ListBox& list, int row) {
   notifyParent(box, LBN_SELCHANGE);
 }
 
+Size drawnSize(const Buffer& buffer) {
+  return own<const Win32Buffer>(buffer).drawnSize();
+}
+
 Rgb pixel(const Buffer& buffer, Point at) {
   const Win32Buffer& memory = own<const Win32Buffer>(buffer);
-  const Size size = memory.size();
+  const Size size = memory.drawnSize();
   if (at.x < 0 || at.y < 0 || at.x >= size.w || at.y >= size.h) return kBlack;
-  return fromColorref(GetPixel(memory.dc(), at.x, at.y));
+  HDC dc = memory.dc();
+  if (GetGraphicsMode(dc) != GM_ADVANCED) return fromColorref(GetPixel(dc, at.x, at.y));
+  // Zoomed: the bitmap's own pixel, without the context's scaling.
+  XFORM zoom{};
+  GetWorldTransform(dc, &zoom);
+  ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+  const COLORREF c = GetPixel(dc, at.x, at.y);
+  SetWorldTransform(dc, &zoom);
+  return fromColorref(c);
 }
 
 namespace {

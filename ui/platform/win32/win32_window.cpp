@@ -45,8 +45,17 @@ bool isKey(WPARAM code, char key) {
 
 }  // namespace
 
+static std::vector<Win32Window*>& windows() {
+  static std::vector<Win32Window*> alive;
+  return alive;
+}
+
 Win32Window::Win32Window(const WindowSpec& desc)
-    : className_(desc.className), kind_(desc.kind), handler_(desc.handler), keys_(desc.keys) {
+    : className_(desc.className),
+      kind_(desc.kind),
+      rect_(desc.rect),
+      handler_(desc.handler),
+      keys_(desc.keys) {
   DWORD style = 0;
   HWND parent = nullptr;
   switch (desc.kind) {
@@ -63,15 +72,31 @@ Win32Window::Win32Window(const WindowSpec& desc)
   }
   // Top-level windows are made hidden; their size is the outer one, frame and caption
   // included, as CreateWindowExA takes it.
-  hwnd_ = CreateWindowExA(0, desc.className.c_str(), desc.title.c_str(), style, desc.rect.x,
-                          desc.rect.y, desc.rect.w, desc.rect.h, parent, nullptr, instance(), this);
+  const Rect r = zoomed(desc.rect, win32Look().zoom);
+  hwnd_ = CreateWindowExA(0, desc.className.c_str(), desc.title.c_str(), style, r.x, r.y, r.w, r.h,
+                          parent, nullptr, instance(), this);
   // The class has a private device context: taken once, it is the one every paint cycle
   // hands out too, so a font selected into it stays.
   if (hwnd_) surface_.attach(GetDC(hwnd_));
   if (hwnd_ && !keys_.empty() && kind_ != WindowKind::kChild) windowsWithKeys()[hwnd_] = this;
+  windows().push_back(this);
+}
+
+const std::vector<Win32Window*>& Win32Window::all() {
+  return windows();
+}
+
+void Win32Window::followLook() {
+  if (!hwnd_) return;
+  const Rect r = zoomed(rect_, win32Look().zoom);
+  SetWindowPos(hwnd_, nullptr, r.x, r.y, r.w, r.h, SWP_NOZORDER | SWP_NOACTIVATE);
+  surface_.followZoom();
+  for (ControlBase* control : zoomed_) control->followZoom();
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 Win32Window::~Win32Window() {
+  std::erase(windows(), this);
   if (hwnd_) windowsWithKeys().erase(hwnd_);
   controls_.clear();
   HDC dc = surface_.dc();
@@ -117,6 +142,17 @@ LRESULT Win32Window::handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
       if (id != 0) menuCommand(id);
       return 0;
     }
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      // High contrast: the lists, fields and check boxes white on black.
+      if (win32Look().highContrast) {
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        SetTextColor(dc, RGB(255, 255, 255));
+        SetBkColor(dc, RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+      }
+      break;
     case WM_NCDESTROY:
       // The window and its device context are gone; everything after this draws nothing.
       windowsWithKeys().erase(hwnd);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/platform/platform.h"
+#include "ui/platform/win32/win32_controls.h"
 #include "ui/platform/win32/win32_surface.h"
 #include "ui/platform/win32/win32_util.h"
 
@@ -34,6 +35,11 @@ class Win32Window : public Window {
   /// Tells the handler that the entry or key with this id was chosen.
   void menuCommand(int id);
   HWND hwnd() const { return hwnd_; }
+  /// Every window alive, to follow a change of the look.
+  static const std::vector<Win32Window*>& all();
+  /// Takes the window's and its controls' places and fonts at the look's zoom, and has it
+  /// painted anew.
+  void followLook();
 
   const std::string& className() const override { return className_; }
   std::string title() const override { return windowText(hwnd_); }
@@ -59,17 +65,20 @@ class Win32Window : public Window {
   template <typename T>
   T& add(std::unique_ptr<T> control) {
     T& made = *control;
+    zoomed_.push_back(control.get());
     controls_.push_back(std::move(control));
     return made;
   }
 
   std::string className_;
   WindowKind kind_;
+  Rect rect_;  // in the program's pixels
   WindowHandler* handler_;
   std::vector<KeyBinding> keys_;
   HWND hwnd_ = nullptr;
   DcSurface surface_;
   std::vector<std::unique_ptr<Control>> controls_;
+  std::vector<ControlBase*> zoomed_;  // the controls, as they follow the zoom
 };
 
 }  // namespace kestravin::platform
