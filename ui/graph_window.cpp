@@ -26,9 +26,10 @@ GraphWindow::GraphWindow(Shell& shell) : shell_(shell) {}
 GraphWindow::~GraphWindow() = default;
 
 bool GraphWindow::create() {
-  // Ctrl+S saves the picture, Ctrl+Shift+S the data.
+  // Ctrl+S saves the picture, Ctrl+Shift+S the data; Escape closes the window as Ok does.
   std::vector<platform::KeyBinding> keys = {{'S', true, false, kSavePictureId},
-                                            {'S', true, true, kSaveDataId}};
+                                            {'S', true, true, kSaveDataId},
+                                            {platform::kKeyEscape, false, false, kGraphOkId}};
   window_ = shell_.platform().createWindow({std::string(kGraphClass), "Genetic Graphs",
                                             platform::WindowKind::kCaptionOnly, kWindowRect,
                                             nullptr, this, std::move(keys)});
@@ -143,7 +144,9 @@ void GraphWindow::onMenuCommand(int id) {
   if (shell_.released()) return;
   platform::Platform& platform = shell_.platform();
   const Simulation* run = shell_.controller().run();
-  if (id == kSavePictureId) {
+  if (id == kGraphOkId) {
+    onControl(id, platform::ControlEvent::kClicked);
+  } else if (id == kSavePictureId) {
     // Exactly the pixels of the part of the buffer the window shows.
     saveThroughDialog(
         platform, *window_, {"Save picture", "graph.png", "PNG picture", "png", nullptr}, [this] {

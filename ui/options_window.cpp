@@ -119,13 +119,15 @@ OptionsWindow::OptionsWindow(Shell& shell) : shell_(shell) {}
 OptionsWindow::~OptionsWindow() = default;
 
 bool OptionsWindow::create() {
+  // Enter is Ok, Escape is Cancel.
   window_ = shell_.platform().createWindow({std::string(kOptionsClass),
                                             "Options",
                                             platform::WindowKind::kCaptionOnly,
                                             kWindowRect,
                                             nullptr,
                                             this,
-                                            {}});
+                                            {{platform::kKeyEnter, false, false, kOkId},
+                                             {platform::kKeyEscape, false, false, kCancelId}}});
   if (!window_) return false;
   controls_ = std::make_unique<OptionControls>(*window_);
   return true;
