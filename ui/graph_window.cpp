@@ -76,6 +76,18 @@ void GraphWindow::drawNow() {
     drawGraphWithKept(*buffer_, team, history, graphType_, kept, shell_.controller().run());
   }
   window_->copyFrom(*buffer_, kGraphArea, kGraphShownAt);
+  spoken_.offer(*window_, advancing(), [&] {
+    // The title of each curve shown, with its value in the last year recorded.
+    std::string text;
+    const std::int32_t year = team.stats.year;
+    for (int type : fitnessTrio_ ? std::vector<int>{0, 7, 1} : std::vector<int>{graphType_}) {
+      if (!text.empty()) text += ", ";
+      text += graphTitle(type);
+      if (year >= 0 && year < history.size())
+        text += ": " + std::to_string(graphEntry(history, type, year));
+    }
+    return text;
+  });
 }
 
 bool GraphWindow::advancing() const {

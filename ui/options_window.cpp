@@ -86,6 +86,10 @@ OptionControls::OptionControls(platform::Window& window) {
                                             static_cast<int>(fieldChars(kIntParams[param]))});
   }
   outputToFile_ = &window.addCheckBox("Output to File", Rect{250, 40, 115, 17}, kOutputToFileId);
+  // Assistive technology names each field as its label does.
+  fitString_->setAccessibleName("FitString");
+  for (std::size_t param = 0; param < kIntParamCount; ++param)
+    numbers_[param]->setAccessibleName(kIntParams[param].caption);
 }
 
 OptionFields OptionControls::read() const {

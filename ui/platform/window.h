@@ -123,6 +123,10 @@ class Window {
   virtual Rect clientRect() const = 0;
   /// Outer position and size, frame and caption included, for a top-level window.
   virtual Rect outerRect() const = 0;
+  /// What the window shows, as text for assistive technology, which reads it out when it
+  /// changes without taking the focus (a page's polite live region). Backends whose screen
+  /// readers read the controls themselves ignore it.
+  virtual void announce(std::string_view text) { (void)text; }
 
   /// Makes a push button at `rect` of the client area; its clicks are reported with `id`.
   virtual Button& addButton(std::string_view text, const Rect& rect, int id) = 0;

@@ -27,6 +27,9 @@ class QtControl : public Base {
     if (widget_) widget_->setFont(*qtFont(&font));
   }
   Rect geometry() const override { return widget_ ? fromQt(widget_->geometry()) : Rect{}; }
+  void setAccessibleName(std::string_view name) override {
+    if (widget_) widget_->setAccessibleName(toQt(name));
+  }
 
  protected:
   QPointer<QWidget> widget_;

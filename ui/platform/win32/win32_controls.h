@@ -18,6 +18,8 @@ class ControlBase {
   /// Sends a message to the control; 0 when there is no control.
   LRESULT send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const;
   void setFontOf(const Font& font) const;
+  /// Names the control for screen readers by a static text just before it.
+  void labelWith(std::string_view name) const;
 
  protected:
   HWND hwnd_ = nullptr;
@@ -29,6 +31,7 @@ class Win32Button : public Button, public ControlBase {
   Win32Button(std::string_view text, const Rect& rect, HWND parent, int id);
   void setFont(const Font& font) override { setFontOf(font); }
   Rect geometry() const override { return childGeometry(hwnd_); }
+  void setAccessibleName(std::string_view name) override { labelWith(name); }
   std::string text() const override { return windowText(hwnd_); }
 };
 
@@ -37,6 +40,7 @@ class Win32CheckBox : public CheckBox, public ControlBase {
   Win32CheckBox(std::string_view text, const Rect& rect, HWND parent, int id);
   void setFont(const Font& font) override { setFontOf(font); }
   Rect geometry() const override { return childGeometry(hwnd_); }
+  void setAccessibleName(std::string_view name) override { labelWith(name); }
   std::string text() const override { return windowText(hwnd_); }
   bool checked() const override;
 };
@@ -48,6 +52,7 @@ class Win32EditField : public EditField, public ControlBase {
   Win32EditField(const EditSpec& desc, HWND parent);
   void setFont(const Font& font) override { setFontOf(font); }
   Rect geometry() const override { return childGeometry(hwnd_); }
+  void setAccessibleName(std::string_view name) override { labelWith(name); }
   std::string text() const override { return windowText(hwnd_); }
   void setText(std::string_view text) override;
 
@@ -67,6 +72,7 @@ class Win32ListBox : public ListBox, public ControlBase {
   Win32ListBox(const ListBoxSpec& desc, HWND parent);
   void setFont(const Font& font) override { setFontOf(font); }
   Rect geometry() const override { return childGeometry(hwnd_); }
+  void setAccessibleName(std::string_view name) override { labelWith(name); }
   std::string text() const override { return windowText(hwnd_); }
 
   void setRows(std::size_t count, const RowSource& source) override;
