@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "ui/platform/win32/win32_focus_mark.h"
 #include "ui/platform/win32/win32_surface.h"
 #include "ui/platform/win32/win32_util.h"
 #include "ui/platform/win32/win32_window.h"
@@ -203,6 +204,7 @@ class Win32Platform : public Platform {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
       }
+      markFocus();
     }
     if (quit_ && gShutDown) SetEvent(gShutDown);
     return quit_;
