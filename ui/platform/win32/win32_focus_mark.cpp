@@ -1,5 +1,8 @@
 #include "ui/platform/win32/win32_focus_mark.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ui/platform/win32/win32_util.h"
 
 namespace kestravin::platform {
@@ -33,7 +36,39 @@ void removeSides() {
   }
 }
 
+// A control the focus may go to by Tab.
+bool takesTab(HWND control) {
+  char name[16] = {};
+  if (!IsWindowVisible(control) || !IsWindowEnabled(control) ||
+      GetClassNameA(control, name, sizeof name) == 0)
+    return false;
+  return lstrcmpiA(name, "Button") == 0 || lstrcmpiA(name, "Edit") == 0 ||
+         lstrcmpiA(name, "ListBox") == 0;
+}
+
 }  // namespace
+
+bool moveFocusOnTab(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0 ||
+      GetKeyState(VK_MENU) < 0)
+    return false;
+  HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  if (!root) return false;
+  std::vector<HWND> controls;
+  for (HWND c = GetWindow(root, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (takesTab(c)) controls.push_back(c);
+  }
+  if (controls.empty()) return true;
+  const auto at = std::find(controls.begin(), controls.end(), GetFocus());
+  const std::size_t n = controls.size();
+  std::size_t next = 0;
+  if (at != controls.end()) {
+    const auto k = static_cast<std::size_t>(at - controls.begin());
+    next = GetKeyState(VK_SHIFT) < 0 ? (k + n - 1) % n : (k + 1) % n;
+  }
+  SetFocus(controls[next]);
+  return true;
+}
 
 void markFocus() {
   HWND focus = GetFocus();

@@ -200,7 +200,7 @@ class Win32Platform : public Platform {
     MSG msg;
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) quit_ = true;
-      if (!Win32Window::routeKey(msg)) {
+      if (!moveFocusOnTab(msg) && !Win32Window::routeKey(msg)) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
       }
