@@ -25,7 +25,7 @@ bool BestPlayerWindow::create() {
                                             kWindowRect,
                                             nullptr,
                                             this,
-                                            {}});
+                                            {{platform::kKeyEscape, false, false, kBestCloseId}}});
   if (!window_) return false;
   close_ = &window_->addButton("Close", kCloseRect, kBestCloseId);
   buffer_ = shell_.platform().createBuffer({kBestArea.w, kBestArea.h});

@@ -40,6 +40,7 @@ class BestPlayerWindow : public Room, private platform::WindowHandler {
 
   void onPaint(platform::Surface& surface) override;
   void onControl(int id, platform::ControlEvent event) override;
+  void onMenuCommand(int id) override { onControl(id, platform::ControlEvent::kClicked); }
   /// Measures the players again (from the last measure while the same run goes on) and
   /// draws; `afresh` when the window has not followed the run.
   void draw(bool afresh);

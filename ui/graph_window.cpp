@@ -26,9 +26,10 @@ GraphWindow::GraphWindow(Shell& shell) : shell_(shell) {}
 GraphWindow::~GraphWindow() = default;
 
 bool GraphWindow::create() {
-  // Ctrl+S saves the picture, Ctrl+Shift+S the data.
+  // Ctrl+S saves the picture, Ctrl+Shift+S the data; Escape closes the window as Ok does.
   std::vector<platform::KeyBinding> keys = {{'S', true, false, kSavePictureId},
-                                            {'S', true, true, kSaveDataId}};
+                                            {'S', true, true, kSaveDataId},
+                                            {platform::kKeyEscape, false, false, kGraphOkId}};
   window_ = shell_.platform().createWindow({std::string(kGraphClass), "Genetic Graphs",
                                             platform::WindowKind::kCaptionOnly, kWindowRect,
                                             nullptr, this, std::move(keys)});
@@ -76,6 +77,18 @@ void GraphWindow::drawNow() {
     drawGraphWithKept(*buffer_, team, history, graphType_, kept, shell_.controller().run());
   }
   window_->copyFrom(*buffer_, kGraphArea, kGraphShownAt);
+  spoken_.offer(*window_, advancing(), [&] {
+    // The title of each curve shown, with its value in the last year recorded.
+    std::string text;
+    const std::int32_t year = team.stats.year;
+    for (int type : fitnessTrio_ ? std::vector<int>{0, 7, 1} : std::vector<int>{graphType_}) {
+      if (!text.empty()) text += ", ";
+      text += graphTitle(type);
+      if (year >= 0 && year < history.size())
+        text += ": " + std::to_string(graphEntry(history, type, year));
+    }
+    return text;
+  });
 }
 
 bool GraphWindow::advancing() const {
@@ -144,7 +157,9 @@ void GraphWindow::onMenuCommand(int id) {
   if (shell_.released()) return;
   platform::Platform& platform = shell_.platform();
   const Simulation* run = shell_.controller().run();
-  if (id == kSavePictureId) {
+  if (id == kGraphOkId) {
+    onControl(id, platform::ControlEvent::kClicked);
+  } else if (id == kSavePictureId) {
     // Exactly the pixels of the part of the buffer the window shows.
     saveThroughDialog(
         platform, *window_, {"Save picture", "graph.png", "PNG picture", "png", nullptr}, [this] {

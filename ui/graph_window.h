@@ -7,6 +7,7 @@
 #include "ui/graph_drawing.h"
 #include "ui/kept_curves.h"
 #include "ui/room.h"
+#include "ui/spoken_text.h"
 
 namespace kestravin::ui {
 
@@ -73,6 +74,7 @@ class GraphWindow : public Room, private platform::WindowHandler {
   bool owed_ = false;  // the throttle put off the last drawing of a following graph
   DrawThrottle throttle_{kGraphDrawingsPerSecond};
   KeptCurves kept_;
+  Announcer spoken_;  // the graph's title and last value, for assistive technology
 };
 
 }  // namespace kestravin::ui

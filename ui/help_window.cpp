@@ -27,7 +27,7 @@ bool HelpWindow::create() {
                                             kWindowRect,
                                             nullptr,
                                             this,
-                                            {}});
+                                            {{platform::kKeyEscape, false, false, kHelpCloseId}}});
   if (!window_) return false;
   text_ = &window_->addListBox({kTextRect, 0, {}});
   close_ = &window_->addButton("Close", kCloseRect, kHelpCloseId);

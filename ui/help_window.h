@@ -35,6 +35,7 @@ class HelpWindow : public Room, private platform::WindowHandler {
   friend class ApplicationProbe;
 
   void onControl(int id, platform::ControlEvent event) override;
+  void onMenuCommand(int id) override { onControl(id, platform::ControlEvent::kClicked); }
 
   Shell& shell_;
   std::unique_ptr<platform::Window> window_;

@@ -198,14 +198,20 @@ void MainWindow::paintStatusPanel() {
   if (finished) shell_.refreshPlayerList();  // a finished run shows its final players
   const Simulation* run = controller.run();
   const RunEnd end = finished && run ? run->end() : RunEnd::kNone;
-  ui::drawStatusPanel(*statusBuffer_, main_->surface(), shell_.shownTeam(),
-                      run ? run->params().startYear : 0, end);
+  const std::int32_t startYear = run ? run->params().startYear : 0;
+  ui::drawStatusPanel(*statusBuffer_, main_->surface(), shell_.shownTeam(), startYear, end);
   main_->copyFrom(*statusBuffer_, kStatusArea, {0, 0});
+  spoken_.offer(*main_, advancing(), [&] {
+    TextSurface panel;
+    TextSurface headings;
+    ui::drawStatusPanel(panel, headings, shell_.shownTeam(), startYear, end);
+    return panel.text();
+  });
   shell_.drawn(Drawing::kStatusPanel);
 }
 
 void MainWindow::afterPass() {
-  if (statusSkipped_ && !advancing()) paintStatusPanel();
+  if ((statusSkipped_ || spoken_.owed()) && !advancing()) paintStatusPanel();
 }
 
 void MainWindow::tickBusy() {

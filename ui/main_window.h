@@ -7,6 +7,7 @@
 #include "control/speed.h"
 #include "ui/draw_throttle.h"
 #include "ui/room.h"
+#include "ui/spoken_text.h"
 #include "ui/status_panel.h"
 
 namespace kestravin::ui {
@@ -99,6 +100,7 @@ class MainWindow : public Room, private platform::WindowHandler {
   DrawThrottle statusThrottle_{kFastDrawingsPerSecond};
   DrawThrottle busyThrottle_{kFastDrawingsPerSecond};
   bool statusSkipped_ = false;  // Fast left the last year's status panel undrawn
+  Announcer spoken_;            // the status panel as text, for assistive technology
   bool inMessage_ = false;      // a message box is up: the main loop's idle step does not run
 };
 

@@ -86,6 +86,10 @@ OptionControls::OptionControls(platform::Window& window) {
                                             static_cast<int>(fieldChars(kIntParams[param]))});
   }
   outputToFile_ = &window.addCheckBox("Output to File", Rect{250, 40, 115, 17}, kOutputToFileId);
+  // Assistive technology names each field as its label does.
+  fitString_->setAccessibleName("FitString");
+  for (std::size_t param = 0; param < kIntParamCount; ++param)
+    numbers_[param]->setAccessibleName(kIntParams[param].caption);
 }
 
 OptionFields OptionControls::read() const {
@@ -119,13 +123,15 @@ OptionsWindow::OptionsWindow(Shell& shell) : shell_(shell) {}
 OptionsWindow::~OptionsWindow() = default;
 
 bool OptionsWindow::create() {
+  // Enter is Ok, Escape is Cancel.
   window_ = shell_.platform().createWindow({std::string(kOptionsClass),
                                             "Options",
                                             platform::WindowKind::kCaptionOnly,
                                             kWindowRect,
                                             nullptr,
                                             this,
-                                            {}});
+                                            {{platform::kKeyEnter, false, false, kOkId},
+                                             {platform::kKeyEscape, false, false, kCancelId}}});
   if (!window_) return false;
   controls_ = std::make_unique<OptionControls>(*window_);
   return true;

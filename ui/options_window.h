@@ -82,6 +82,7 @@ class OptionsWindow : public Room, private platform::WindowHandler {
 
   void onPaint(platform::Surface& surface) override;
   void onControl(int id, platform::ControlEvent event) override;
+  void onMenuCommand(int id) override { onControl(id, platform::ControlEvent::kClicked); }
   void writeFields(const OptionFields& fields) { controls_->write(fields); }
 
   Shell& shell_;

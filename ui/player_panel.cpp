@@ -52,8 +52,20 @@ void PlayerPanel::clearList() {
 
 void PlayerPanel::drawDetails() {
   if (shell_.released()) return;
-  drawPlayerDetails(*buffer_, shell_.shownTeam(), selectedPlayerId(*list_));
+  const std::optional<std::int32_t> selected = selectedPlayerId(*list_);
+  drawPlayerDetails(*buffer_, shell_.shownTeam(), selected);
   panel_->copyFrom(*buffer_, kPlayerArea, {0, 0});
+  const RunController& controller = shell_.controller();
+  spoken_.offer(*panel_, controller.run() && !controller.paused(), [&] {
+    TextSurface details;
+    drawPlayerDetails(details, shell_.shownTeam(), selected);
+    return details.text();
+  });
+}
+
+void PlayerPanel::afterPass() {
+  const RunController& controller = shell_.controller();
+  if (spoken_.owed() && !(controller.run() && !controller.paused())) drawDetails();
 }
 
 }  // namespace kestravin::ui

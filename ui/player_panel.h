@@ -5,6 +5,7 @@
 
 #include "ui/player_view.h"
 #include "ui/room.h"
+#include "ui/spoken_text.h"
 
 namespace kestravin::ui {
 
@@ -28,6 +29,8 @@ class PlayerPanel : public Room, private platform::WindowHandler {
   void clearList();
   /// Draws the selected player's details, or an empty panel.
   void drawDetails();
+  /// Details held back from assistive technology while the run advanced are given once it stops.
+  void afterPass() override;
 
  private:
   friend class ApplicationProbe;
@@ -39,6 +42,7 @@ class PlayerPanel : public Room, private platform::WindowHandler {
   platform::ListBox* list_ = nullptr;
   std::unique_ptr<platform::Window> panel_;
   std::unique_ptr<platform::Buffer> buffer_;
+  Announcer spoken_;  // the selected player's details, for assistive technology
 };
 
 }  // namespace kestravin::ui

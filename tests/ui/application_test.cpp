@@ -184,6 +184,40 @@ TEST_F(Desktop, OptionsAndGraphsButtonsShowTheirWindows) {
   EXPECT_FALSE(a.graphWindow().visible());
 }
 
+TEST_F(Desktop, EnterIsOkAndEscapeCancelsOrClosesTheSecondaryWindows) {
+  using platform::testing::pressKey;
+  CountingApp& a = startApp();
+  // Escape in the options window: Cancel, the edited field back to the run's value.
+  click(a.mainButton(ui::kOptionsId));
+  pass();
+  a.optionControls().numberField(2).setText("7");  // teamSize
+  pressKey(a.optionsWindow(), platform::kKeyEscape);
+  pass();
+  EXPECT_FALSE(a.optionsWindow().visible());
+  EXPECT_NE(a.optionControls().numberField(2).text(), "7");
+  // Enter: Ok, a new run from the fields.
+  click(a.mainButton(ui::kOptionsId));
+  pass();
+  a.optionControls().numberField(2).setText("7");
+  pressKey(a.optionsWindow(), platform::kKeyEnter);
+  pass();
+  EXPECT_FALSE(a.optionsWindow().visible());
+  EXPECT_EQ(a.controller().run()->params().teamSize, 7);
+
+  click(a.mainButton(ui::kGraphsId));
+  pass();
+  ASSERT_TRUE(a.graphWindow().visible());
+  pressKey(a.graphWindow(), platform::kKeyEscape);
+  pass();
+  EXPECT_FALSE(a.graphWindow().visible());
+  pressKey(a.mainWindow(), platform::kKeyF1);
+  pass();
+  ASSERT_TRUE(a.helpWindow().visible());
+  pressKey(a.helpWindow(), platform::kKeyEscape);
+  pass();
+  EXPECT_FALSE(a.helpWindow().visible());
+}
+
 TEST_F(Desktop, EndMessagesInTheirColours) {
   const Rect message{5, 100, 300, 20};
   {

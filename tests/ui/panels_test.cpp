@@ -2,12 +2,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/random.h"
 #include "engine/team.h"
 #include "support/recording_surface.h"
 #include "ui/graph_drawing.h"
 #include "ui/options_window.h"
 #include "ui/player_view.h"
+#include "ui/spoken_text.h"
 #include "ui/status_panel.h"
 
 namespace kestravin {
@@ -76,6 +79,21 @@ TEST(StatusPanel, EndMessagesInTheirColoursBelowTheGrid) {
   EXPECT_EQ(lastText(RunEnd::kIdsUsedUp), "5,100 red ***PLAYER IDS USED UP***");
   EXPECT_EQ(lastText(RunEnd::kOutOfMemory), "5,100 red ***OUT OF MEMORY***");
   EXPECT_EQ(lastText(RunEnd::kNone), "440,80 blue 0");
+}
+
+TEST(StatusPanel, AsTextForAssistiveTechnologyALineARowWithTheEndMessageLast) {
+  Team team = smallTeam(2);
+  team.stats.population = 2;
+  ui::TextSurface panel, headings;
+  ui::drawStatusPanel(panel, headings, team, 2000, RunEnd::kExtinct);
+  const std::string text = panel.text();
+  EXPECT_THAT(text, ::testing::StartsWith(
+                        "Year: 2000 Target Fitness: " + std::to_string(team.targetFitness) +
+                        " Current Best Fitness ID: "));
+  EXPECT_THAT(text, ::testing::HasSubstr("\nFitness String: Kestrel\nTotal Pop: 2 Avg Fitness: "));
+  EXPECT_THAT(text, ::testing::EndsWith("\n***POPULATION EXTINCT***"));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6) << text;
+  EXPECT_EQ(headings.text(), "ID Fit. Chromo");
 }
 
 TEST(BusyIndicator, NineStepCycleFromReset) {

@@ -508,3 +508,187 @@ test('a paused page schedules nothing for three seconds', async () => {
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+// The page at a phone's, a tablet's and a big screen's size: touch emulated on the phone.
+async function openAt(width, height, touch = false, query = '') {
+  const opened = await openPage(chromium.browser);
+  await opened.page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
+  await opened.page.goto(`${url}index.html${query}`);
+  await settled(opened.page);
+  return opened;
+}
+
+// The controls of the shown windows whose boxes leave the view.
+function outside(page) {
+  return page.evaluate(() => [...document.querySelectorAll(
+    '.window:not([hidden]) .control, .window:not([hidden]) .menu-button')]
+    .filter((c) => c.offsetParent)
+    .map((c) => ({ c, box: c.getBoundingClientRect() }))
+    .filter(({ box }) => box.left < 0 || box.top < 0 || box.right > innerWidth ||
+      box.bottom > innerHeight)
+    .map(({ c }) => c.textContent || c.getAttribute('aria-label') || c.className));
+}
+
+function box(page, selector) {
+  return page.$eval(selector, (e) => {
+    const b = e.getBoundingClientRect();
+    return { left: b.left, top: b.top, right: b.right, bottom: b.bottom, width: b.width };
+  });
+}
+
+test('the windows fit a phone, a tablet and a big screen, every control in view', async () => {
+  for (const [width, height, touch] of [[360, 640, true], [390, 844, true], [1024, 768, false],
+    [1920, 1080, false]]) {
+    const at = `${width} x ${height}`;
+    const { page, problems } = await openAt(width, height, touch);
+    assert.deepEqual(await outside(page), [], `main window at ${at}`);
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), width,
+      `no panning sideways at ${at}`);
+    await press(page, MAIN, 'Graphs');
+    assert.deepEqual(await outside(page), [], `graph window at ${at}`);
+    await press(page, GRAPH, 'Ok');
+    await press(page, MAIN, 'Options');
+    assert.deepEqual(await outside(page), [], `options window at ${at}`);
+    await press(page, OPTIONS, 'Cancel');
+    const main = await box(page, MAIN);
+    if (width <= 390) assert.ok(main.width < width, `the main window scaled down at ${at}`);
+    if (width === 1920) {
+      assert.ok(Math.abs(main.width - 750) < 2, `scaled up 1.5 times: ${main.width}`);
+      await press(page, MAIN, 'Graphs');
+      const graph = await box(page, GRAPH);
+      assert.ok(graph.left >= main.right, 'the graph window beside the main window');
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
+test('touch: a long press or the menu button opens a menu, a caption drags its window',
+  async () => {
+    const { page, problems } = await openAt(390, 844, true, '?seed=77');
+    const menuTexts = () => page.$$eval('.menu .entry .text', (es) => es.map((e) => e.textContent));
+    const status = await box(page, STATUS);
+    const x = status.left + 100, y = status.top + 40;
+    // A short tap opens nothing; half a second does.
+    await page.touchscreen.touchStart(x, y);
+    await page.touchscreen.touchEnd();
+    assert.equal(await page.$('.menu'), null, 'a tap');
+    await page.touchscreen.touchStart(x, y);
+    await page.waitForSelector('.menu', { timeout: 2000 });
+    await page.touchscreen.touchEnd();
+    assert.equal((await menuTexts())[0], 'Seed of this run: 77 (copy)');
+    await page.keyboard.press('Escape');
+
+    const button = `${MAIN} .menu-button`;
+    assert.ok(await page.$eval(button, (b) => b.offsetWidth > 0), 'a menu button shows');
+    await page.tap(button);
+    await page.waitForSelector('.menu');
+    assert.equal((await menuTexts())[0], 'Seed of this run: 77 (copy)');
+    await page.keyboard.press('Escape');
+
+    // A finger on the caption moves the window with it.
+    const before = await box(page, MAIN);
+    const caption = await box(page, `${MAIN} .caption`);
+    await page.touchscreen.touchStart(caption.left + 40, caption.top + 8);
+    await page.touchscreen.touchMove(caption.left + 40, caption.top + 108);
+    await page.touchscreen.touchEnd();
+    const after = await box(page, MAIN);
+    assert.ok(Math.abs(after.top - before.top - 100) < 3, `moved ${after.top - before.top}`);
+    assert.equal(await page.$('.menu'), null, 'a drag opens no menu');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+test('a mouse drags a window by its caption', async () => {
+  const { page, problems } = await openAt(1024, 768);
+  await press(page, MAIN, 'Graphs');
+  const before = await box(page, GRAPH);
+  const caption = await box(page, `${GRAPH} .caption`);
+  await page.mouse.move(caption.left + 60, caption.top + 8);
+  await page.mouse.down();
+  await page.mouse.move(caption.left + 160, caption.top + 48, { steps: 4 });
+  await page.mouse.up();
+  const after = await box(page, GRAPH);
+  assert.ok(Math.abs(after.left - before.left - 100) < 3, `moved ${after.left - before.left}`);
+  assert.ok(Math.abs(after.top - before.top - 40) < 3);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('keyboard and assistive technology: Tab order, focus mark, names, regions, live text',
+  async () => {
+    const { page, problems } = await openKestravin('?seed=5');
+    await press(page, MAIN, 'Options');
+    const names = [];
+    (function walk(node) {
+      names.push(`${node.role}:${node.name}`);
+      (node.children ?? []).forEach(walk);
+    })(await page.accessibility.snapshot());
+    for (const name of ['region:Kestravin', 'region:Options', 'textbox:FitString',
+      'textbox:Team Size', 'textbox:Mutation, second field', 'checkbox:Output to File',
+      'button:Open constants file…']) {
+      assert.ok(names.includes(name), `${name} in ${names.join(', ')}`);
+    }
+    await press(page, OPTIONS, 'Cancel');
+    const live = (window) => page.$eval(`${window} > .spoken`,
+      (s) => ({ live: s.getAttribute('aria-live'), text: s.textContent }));
+    assert.equal((await live(MAIN)).live, 'polite');
+    assert.match((await live(MAIN)).text, /^Year: 2000 .*\nFitness String: .*\nTotal Pop: \d+/);
+    await press(page, MAIN, 'Step');
+    assert.match((await live(MAIN)).text, /^Year: 2001 /, 'at once when a step ends');
+    const snapshot = JSON.stringify(await page.accessibility.snapshot());
+    assert.ok(snapshot.includes('Year: 2001'), 'the live text in the accessibility tree');
+    await press(page, MAIN, 'Graphs');
+    assert.match((await live(GRAPH)).text, /^Total Population: \d+$/);
+    await press(page, GRAPH, 'Ok');
+
+    // Tab: the fields in the order the window reads, then its buttons; the page's own buttons.
+    await press(page, MAIN, 'Options');
+    await page.focus(`${OPTIONS} input.edit`);
+    const order = [];
+    for (let i = 0; i < 17; ++i) {
+      order.push(await page.evaluate(() => document.activeElement.getAttribute('aria-label') ||
+        document.activeElement.closest('label')?.textContent || document.activeElement.textContent));
+      await page.keyboard.press('Tab');
+    }
+    assert.deepEqual(order.slice(12), ['Start Year', 'Max Pop', 'Output to File', 'Ok', 'Cancel']);
+    // Escape is Cancel, Enter is Ok.
+    await retype(page, TEAM_SIZE, '9');
+    await page.keyboard.press('Escape');
+    await settled(page);
+    assert.equal(await visible(page, OPTIONS), false, 'Escape');
+    await press(page, MAIN, 'Options');
+    await retype(page, TEAM_SIZE, '9');
+    await page.keyboard.press('Enter');
+    await settled(page);
+    assert.equal(await visible(page, OPTIONS), false, 'Enter');
+    assert.equal((await listRows(page, `${MAIN} .list`)).count, 9, 'a run of nine players');
+
+    await page.focus('[data-action=copy-link]');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Open constants file…');
+    // The focus mark: two pixels of yellow around the focused button.
+    await page.focus(`${MAIN} .button`);
+    await page.keyboard.press('Tab');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    const focused = await box(page, `${MAIN} .button`);
+    const shot = await page.screenshot({ encoding: 'base64', clip: { x: focused.left - 4,
+      y: focused.top - 4, width: focused.width + 8, height: focused.bottom - focused.top + 8 } });
+    const yellow = await page.evaluate(async (data) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${data}`;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const px = context.getImageData(0, 0, image.width, image.height).data;
+      let n = 0;
+      for (let i = 0; i < px.length; i += 4) if (px[i] > 200 && px[i + 1] > 180 && px[i + 2] < 80) n += 1;
+      return { n, w: image.width, h: image.height };
+    }, shot);
+    assert.ok(yellow.n >= 2 * (yellow.w + yellow.h), `${yellow.n} yellow pixels`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });

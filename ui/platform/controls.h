@@ -31,6 +31,8 @@ class Control {
   virtual Rect geometry() const = 0;
   /// The caption of a button or check box, the text of an edit field.
   virtual std::string text() const = 0;
+  /// The name assistive technology gives the control: the caption drawn beside a field.
+  virtual void setAccessibleName(std::string_view name) = 0;
 };
 
 /// A push button; a click reaches the window's handler as ControlEvent::kClicked.

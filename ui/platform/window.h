@@ -14,12 +14,15 @@ namespace kestravin::platform {
 
 /// The function key F1, as a KeyBinding's key.
 inline constexpr char kKeyF1 = '\x01';
+/// Enter (Return, or the keypad's Enter) and Escape, as a KeyBinding's key.
+inline constexpr char kKeyEnter = '\r';
+inline constexpr char kKeyEscape = '\x1b';
 
 /// A key that chooses one of a window's commands wherever the focus is in that window.
 struct KeyBinding {
-  // An upper-case letter, a digit, kKeyF1, or '-' or '+': those two wherever the keyboard has
-  // them (the main row or the keypad, '+' also as its unshifted '=' key), with Shift not
-  // looked at, since some keyboards need it for them.
+  // An upper-case letter, a digit, kKeyF1, kKeyEnter, kKeyEscape, or '-' or '+': those two wherever
+  // the keyboard has them (the main row or the keypad, '+' also as its unshifted '=' key), with
+  // Shift not looked at, since some keyboards need it for them.
   char key = 0;
   bool ctrl = false;
   bool shift = false;
@@ -31,9 +34,12 @@ inline bool shiftMatters(char key) {
   return key != '-' && key != '+';
 }
 
-/// How a key is written for the user: "F", "Ctrl+S", "Ctrl+Shift+S", "F1", "+".
+/// How a key is written for the user: "F", "Ctrl+S", "Ctrl+Shift+S", "F1", "Enter", "+".
 inline std::string keyText(const KeyBinding& key) {
-  const std::string name = key.key == kKeyF1 ? "F1" : std::string(1, key.key);
+  const std::string name = key.key == kKeyF1       ? "F1"
+                           : key.key == kKeyEnter  ? "Enter"
+                           : key.key == kKeyEscape ? "Escape"
+                                                   : std::string(1, key.key);
   return std::string(key.ctrl ? "Ctrl+" : "") + (key.shift ? "Shift+" : "") + name;
 }
 
@@ -117,6 +123,10 @@ class Window {
   virtual Rect clientRect() const = 0;
   /// Outer position and size, frame and caption included, for a top-level window.
   virtual Rect outerRect() const = 0;
+  /// What the window shows, as text for assistive technology, which reads it out when it
+  /// changes without taking the focus (a page's polite live region). Backends whose screen
+  /// readers read the controls themselves ignore it.
+  virtual void announce(std::string_view text) { (void)text; }
 
   /// Makes a push button at `rect` of the client area; its clicks are reported with `id`.
   virtual Button& addButton(std::string_view text, const Rect& rect, int id) = 0;

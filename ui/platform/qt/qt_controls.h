@@ -51,6 +51,9 @@ class QtControl : public Base, public LookFollower {
     if (font_) widget_->setFont(font_->at(look.zoom));
     widget_->setPalette(lookPalette(normal_, look));
   }
+  void setAccessibleName(std::string_view name) override {
+    if (widget_) widget_->setAccessibleName(toQt(name));
+  }
 
  protected:
   /// Sets the colours the control has outside high contrast.

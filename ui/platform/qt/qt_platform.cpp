@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "ui/platform/qt/qt_convert.h"
+#include "ui/platform/qt/qt_focus_mark.h"
 #include "ui/platform/qt/qt_surface.h"
 #include "ui/platform/qt/qt_window.h"
 
@@ -246,6 +247,7 @@ class QtPlatform : public Platform {
  private:
   static constexpr int kNoteMilliseconds = 1500;
   QApplication app_;
+  FocusMark focusMark_;  // after the application, whose focus it follows
   QTimer wakeTimer_;
   std::unique_ptr<QLabel> note_;
   QTimer noteTimer_;

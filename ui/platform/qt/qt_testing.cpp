@@ -157,9 +157,12 @@ void pressKey(Window& window, char key, bool ctrl, bool shift) {
   const Qt::KeyboardModifiers mods =
       (ctrl ? Qt::ControlModifier : Qt::NoModifier) | (shift ? Qt::ShiftModifier : Qt::NoModifier);
   const char typed = ctrl || key == kKeyF1 ? '\0' : key;
-  QKeyEvent press(QEvent::KeyPress,
-                  key == kKeyF1 ? static_cast<int>(Qt::Key_F1) : static_cast<unsigned char>(key),
-                  mods, typed == '\0' ? QString() : toQt(std::string_view(&typed, 1)));
+  const int code = key == kKeyF1       ? static_cast<int>(Qt::Key_F1)
+                   : key == kKeyEnter  ? static_cast<int>(Qt::Key_Return)
+                   : key == kKeyEscape ? static_cast<int>(Qt::Key_Escape)
+                                       : static_cast<unsigned char>(key);
+  QKeyEvent press(QEvent::KeyPress, code, mods,
+                  typed == '\0' ? QString() : toQt(std::string_view(&typed, 1)));
   QCoreApplication::sendEvent(target, &press);
 }
 

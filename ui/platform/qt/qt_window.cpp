@@ -30,7 +30,16 @@ class ExposeWatch : public QObject {
 
 // The toolkit's code of a key: letters, digits, '-' and '+' are their characters.
 int qtKey(char key) {
-  return key == kKeyF1 ? static_cast<int>(Qt::Key_F1) : static_cast<unsigned char>(key);
+  switch (key) {
+    case kKeyF1:
+      return Qt::Key_F1;
+    case kKeyEnter:
+      return Qt::Key_Return;
+    case kKeyEscape:
+      return Qt::Key_Escape;
+    default:
+      return static_cast<unsigned char>(key);
+  }
 }
 
 // Turns the keys of a top-level window into its commands, wherever the focus lies in it. It
@@ -58,7 +67,9 @@ class KeyWatch : public QObject {
         wanted &= ~Qt::ShiftModifier;
         held &= ~Qt::ShiftModifier;
       }
-      const bool same = key->key() == qtKey(k.key) || (k.key == '+' && key->key() == Qt::Key_Equal);
+      const bool same = key->key() == qtKey(k.key) ||
+                        (k.key == '+' && key->key() == Qt::Key_Equal) ||
+                        (k.key == kKeyEnter && key->key() == Qt::Key_Enter);
       if (same && held == wanted) {
         owner_.menuCommand(k.id);
         return true;

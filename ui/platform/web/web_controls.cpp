@@ -35,6 +35,11 @@ void WebControl<Base>::setFont(const Font& font) {
   kw_controlFont(handle());
 }
 
+template <typename Base>
+void WebControl<Base>::setAccessibleName(std::string_view name) {
+  kw_controlName(handle(), name.data(), static_cast<int>(name.size()));
+}
+
 WebButton::WebButton(WebWindow& window, std::string_view text, const Rect& rect, int id)
     : WebControl(window, kButtonKind, text, rect, 0), text_(text), id_(id) {}
 

@@ -50,6 +50,7 @@ class WebControl : public Base, public PageControl {
       : PageControl(window, kind, text, rect, flag) {}
   void setFont(const Font& font) override;
   Rect geometry() const override { return rect_; }
+  void setAccessibleName(std::string_view name) override;
 };
 
 /// A push button that reports its clicks.

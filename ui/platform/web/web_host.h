@@ -14,6 +14,7 @@ extern "C" {
 void kw_windowCreate(int handle, int parent, int kind, const char* className, int classLength,
                      const char* title, int titleLength, const int* outer, const int* client);
 void kw_windowRemove(int handle);
+/// Shows (`shown` 1, or 3 for a window with a context menu) or hides (0) a window.
 void kw_windowShow(int handle, int shown);
 /// Brings a top-level window to the front and gives it the focus.
 void kw_windowRaise(int handle);
@@ -47,6 +48,10 @@ void kw_controlCreate(int handle, int window, int kind, const char* text, int te
 void kw_controlRemove(int handle);
 /// Draws the control's text in the program's font.
 void kw_controlFont(int handle);
+/// The name assistive technology gives the control.
+void kw_controlName(int handle, const char* name, int length);
+/// A top-level window's text for assistive technology, said when it changes.
+void kw_windowAnnounce(int handle, const char* text, int length);
 int kw_checkState(int handle);
 /// The length of an edit field's text, and the text (as Latin-1, '?' for other characters).
 int kw_editLength(int handle);

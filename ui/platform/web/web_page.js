@@ -12,6 +12,8 @@
 //   web_page_files.js     finished files as downloads
 //   web_page_bridge.js    the page around the windows: its actions, texts, links and address
 //   web_page_timers.js    passes asked for later (a paced run's years) and short notes
+//   web_page_layout.js    the windows fitted to the screen, and dragged by their captions
+//   web_page_touch.js     long presses and menu buttons for touch screens
 // They call back the backend's kestravin_* functions (web_platform.cpp).
 mergeInto(LibraryManager.library, {
   $KW: {

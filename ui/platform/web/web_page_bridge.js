@@ -16,6 +16,15 @@ mergeInto(LibraryManager.library, {
         event.preventDefault();
         KWPage.action(element.dataset.action, element.dataset.argument || '', '');
       });
+      // A page button made of a label (Open constants file...) answers Enter and Space.
+      document.addEventListener('keydown', function(event) {
+        var label = event.target;
+        if ((event.key !== 'Enter' && event.key !== ' ') || label.tagName !== 'LABEL') return;
+        var input = label.querySelector('input[type=file]');
+        if (!input) return;
+        event.preventDefault();
+        input.click();
+      });
       document.addEventListener('change', function(event) {
         var input = event.target;
         if (input.type !== 'file' || !input.dataset.action || !input.files.length) return;

@@ -40,7 +40,15 @@ mergeInto(LibraryManager.library, {
     KW.nodes[handle] = node;
     if (kind === 2) KWFields.init(node, handle);
     if (kind === 3) KWLists.init(node, handle, flag);
-    KW.nodes[window].area.appendChild(element);
+    // Fields and check boxes come before the buttons in the order Tab takes, as their window
+    // reads: the options window's Ok and Cancel after the values they apply.
+    var area = KW.nodes[window].area;
+    area.insertBefore(element, kind === 1 || kind === 2 ? area.querySelector(':scope > .button') : null);
+  },
+  kw_controlName__deps: ['$KW'],
+  kw_controlName: function(handle, name, length) {
+    var node = KW.nodes[handle];
+    (node.box || node.element).setAttribute('aria-label', KW.latin1(name, length));
   },
   kw_controlRemove__deps: ['$KW'],
   kw_controlRemove: function(handle) {

@@ -82,9 +82,11 @@ mergeInto(LibraryManager.library, {
       KW.nodes[handle].element.addEventListener('keydown', function(event) {
         if (event.altKey || event.repeat) return;
         var ctrl = event.ctrlKey || event.metaKey;
-        // F1 is code 1; '=' is the unshifted '+' key; Shift is not looked at for '-' and '+'.
-        var key = event.key === 'F1' ? '\x01' : event.key === '=' ? '+'
-                : event.key.length === 1 ? event.key.toUpperCase() : '';
+        // F1 is code 1, Enter 13, Escape 27; '=' is the unshifted '+' key; Shift is not looked
+        // at for '-' and '+'. Enter on a button (or a menu's entry) is that button's.
+        var named = {F1: '\x01', Enter: '\r', Escape: '\x1b', '=': '+'};
+        if (event.key === 'Enter' && event.target.closest('button')) return;
+        var key = named[event.key] || (event.key.length === 1 ? event.key.toUpperCase() : '');
         var symbol = key === '-' || key === '+';
         for (var i = 0; i < keys.length; i += 4) {
           if (key === String.fromCharCode(keys[i]) && ctrl === !!keys[i + 1] &&

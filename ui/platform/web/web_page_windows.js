@@ -1,18 +1,23 @@
 // Windows (web_page.js): a top-level window as an element over the page's screen area with
 // its caption, a child window inside its parent's client area, each client area's pixels on
-// a canvas. A right-click (or the menu key) over a window asks for the program's menu.
+// a canvas. A right-click (or the menu key) over a window asks for the program's menu. Each
+// window is a labelled region with a live region of its own, where assistive technology reads
+// what the program announces of it.
 mergeInto(LibraryManager.library, {
   $KWWindows: {
     top: 1,  // the z-index of the frontmost window
   },
 
-  kw_windowCreate__deps: ['$KW'],
+  kw_windowCreate__deps: ['$KW', '$KWLayout', '$KWTouch'],
   kw_windowCreate: function(handle, parent, kind, className, classLength, title, titleLength,
                             outer, client) {
     var o = KW.ints(outer, 4), c = KW.ints(client, 4);
     var root = document.createElement('div');
     var area = document.createElement('div');
     area.className = 'client';
+    var spoken = document.createElement('div');
+    spoken.className = 'spoken';
+    spoken.setAttribute('aria-live', 'polite');
     var canvas = document.createElement('canvas');
     // The canvas stands at the client area's size on the page; it may hold more pixels
     // (kw_windowCanvas), drawn at the zoom times the screen's pixel ratio.
@@ -25,7 +30,7 @@ mergeInto(LibraryManager.library, {
       root.className = 'child';
       KW.place(root, o[0], o[1], o[2], o[3]);
       KW.place(area, c[0] - o[0], c[1] - o[1], c[2], c[3]);
-      root.appendChild(area);
+      root.append(area, spoken);
       KW.nodes[parent].area.appendChild(root);
     } else {
       root.className = 'window';
@@ -36,8 +41,12 @@ mergeInto(LibraryManager.library, {
       caption.className = 'caption';
       caption.textContent = KW.latin1(title, titleLength);
       KW.place(area, c[0], c[1], c[2], c[3]);
-      root.append(caption, area);
+      root.append(caption, area, spoken);
+      root.setAttribute('role', 'region');
+      root.setAttribute('aria-label', caption.textContent);
       KW.screen().appendChild(root);
+      KWLayout.adopt(root, caption);
+      KWTouch.adopt(root, caption, handle);
     }
     root.dataset.class = KW.latin1(className, classLength);
     // Right-click or the menu key: the program's menu, never the browser's, over its windows.
@@ -53,7 +62,7 @@ mergeInto(LibraryManager.library, {
       }
       _kestravin_menu(handle, Math.round(x), Math.round(y));
     });
-    KW.nodes[handle] = {element: root, area: area, canvas: canvas,
+    KW.nodes[handle] = {element: root, area: area, canvas: canvas, spoken: spoken,
                         context: canvas.getContext('2d')};
   },
   kw_windowRemove__deps: ['$KW'],
@@ -62,10 +71,12 @@ mergeInto(LibraryManager.library, {
     if (node) node.element.remove();
     delete KW.nodes[handle];
   },
-  kw_windowShow__deps: ['$KW', '$KWLists'],
+  kw_windowShow__deps: ['$KW', '$KWLists', '$KWLayout'],
   kw_windowShow: function(handle, shown) {
     var element = KW.nodes[handle].element;
     element.hidden = !shown;
+    element.classList.toggle('has-menu', !!(shown & 2));
+    if (shown) KWLayout.fit();
     // A hidden list shows no rows: shown, it lays them out, its selected row in view.
     if (shown) element.querySelectorAll('.list').forEach(function(list) { KWLists.show(list.kwHandle, 1); });
   },
@@ -124,6 +135,12 @@ mergeInto(LibraryManager.library, {
     var data = g.getImageData(0, 0, w, h).data;
     for (var i = 0; i < w * h; ++i) HEAPU8[mask + i] = data[i * 4 + 3] >= 128 ? 1 : 0;
     return w;
+  },
+  kw_windowAnnounce__deps: ['$KW'],
+  kw_windowAnnounce: function(handle, text, length) {
+    var node = KW.nodes[handle];
+    var value = KW.latin1(text, length);
+    if (node && node.spoken.textContent !== value) node.spoken.textContent = value;
   },
   kw_windowPut__deps: ['$KW'],
   kw_windowPut: function(handle, pixels, width, height, x, y, w, h) {

@@ -49,10 +49,12 @@ mergeInto(LibraryManager.library, {
   kwt_pressKey__deps: ['$KW'],
   kwt_pressKey: function(handle, code, ctrl, shift) {
     var root = KW.nodes[handle].element;
+    // Enter on a button is the button's own: the key goes to a field, as typed in one.
     var target = root.contains(document.activeElement) ? document.activeElement
-               : root.querySelector('.control') || root;
-    var key = code === 1 ? 'F1' : String.fromCharCode(code);
-    target.dispatchEvent(new KeyboardEvent('keydown', {key: shift || code === 1 ? key : key.toLowerCase(),
+               : code === 13 && root.querySelector('.edit') || root.querySelector('.control') || root;
+    var named = {1: 'F1', 13: 'Enter', 27: 'Escape'};
+    var key = named[code] || String.fromCharCode(code);
+    target.dispatchEvent(new KeyboardEvent('keydown', {key: shift || named[code] ? key : key.toLowerCase(),
       ctrlKey: !!ctrl, shiftKey: !!shift, bubbles: true, cancelable: true}));
   },
   // The canvas's pixels over a rectangle, 0xRRGGBB each, black outside the canvas.

@@ -104,6 +104,10 @@ void WebWindow::openMenu(int pageX, int pageY) {
   kw_showMenu(handle_, lines.data(), static_cast<int>(lines.size()), pageX, pageY);
 }
 
+void WebWindow::announce(std::string_view text) {
+  kw_windowAnnounce(handle_, text.data(), static_cast<int>(text.size()));
+}
+
 void WebWindow::menuCommand(int id) {
   if (desc_.handler) desc_.handler->onMenuCommand(id);
 }
@@ -156,7 +160,8 @@ void WebWindow::pushPixels() {
 void WebWindow::show() {
   const bool was = visible();
   shown_ = true;
-  kw_windowShow(handle_, 1);
+  // 2: the window has a context menu, which a touch screen opens with a button too.
+  kw_windowShow(handle_, desc_.handler && !desc_.handler->contextMenu().empty() ? 3 : 1);
   // Shown (again), a window is painted anew with everything in it, as an uncovered one is.
   if (!was && visible()) invalidateAll();
   if (isTopLevel()) kw_windowRaise(handle_);

@@ -75,6 +75,7 @@ class WebWindow : public Window {
   void activate() override;
   Rect clientRect() const override;
   Rect outerRect() const override { return desc_.rect; }
+  void announce(std::string_view text) override;
 
   Button& addButton(std::string_view text, const Rect& rect, int id) override;
   CheckBox& addCheckBox(std::string_view text, const Rect& rect, int id) override;

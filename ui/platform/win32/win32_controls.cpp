@@ -36,6 +36,19 @@ void ControlBase::setFontOf(const Font& font) {
   send(WM_SETFONT, reinterpret_cast<WPARAM>(handle), TRUE);
 }
 
+void ControlBase::labelWith(std::string_view name) const {
+  if (!hwnd_) return;
+  // Screen readers name a control after the static text that comes just before it among its
+  // siblings; this one, 0 x 0 pixels, shows nothing.
+  const std::string text(name);
+  HWND label = CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0,
+                               0, GetParent(hwnd_), nullptr, instance(), nullptr);
+  if (!label) return;
+  HWND before = GetWindow(hwnd_, GW_HWNDPREV);
+  SetWindowPos(label, before ? before : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 Win32Button::Win32Button(std::string_view text, const Rect& rect, HWND parent, int id)
     : ControlBase("BUTTON", text, BS_DEFPUSHBUTTON, rect, parent, id) {}
 

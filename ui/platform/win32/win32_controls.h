@@ -21,6 +21,8 @@ class ControlBase {
   void setFontOf(const Font& font);
   /// Takes the control's place and font at the look's zoom.
   virtual void followZoom();
+  /// Names the control for screen readers by a static text just before it.
+  void labelWith(std::string_view name) const;
 
  protected:
   HWND hwnd_ = nullptr;
@@ -36,6 +38,7 @@ class Win32Button : public Button, public ControlBase {
   Win32Button(std::string_view text, const Rect& rect, HWND parent, int id);
   void setFont(const Font& font) override { setFontOf(font); }
   Rect geometry() const override { return childGeometry(hwnd_); }
+  void setAccessibleName(std::string_view name) override { labelWith(name); }
   std::string text() const override { return windowText(hwnd_); }
 };
 
@@ -44,6 +47,7 @@ class Win32CheckBox : public CheckBox, public ControlBase {
   Win32CheckBox(std::string_view text, const Rect& rect, HWND parent, int id);
   void setFont(const Font& font) override { setFontOf(font); }
   Rect geometry() const override { return childGeometry(hwnd_); }
+  void setAccessibleName(std::string_view name) override { labelWith(name); }
   std::string text() const override { return windowText(hwnd_); }
   bool checked() const override;
 };
@@ -55,6 +59,7 @@ class Win32EditField : public EditField, public ControlBase {
   Win32EditField(const EditSpec& desc, HWND parent);
   void setFont(const Font& font) override { setFontOf(font); }
   Rect geometry() const override { return childGeometry(hwnd_); }
+  void setAccessibleName(std::string_view name) override { labelWith(name); }
   std::string text() const override { return windowText(hwnd_); }
   void setText(std::string_view text) override;
 
@@ -75,6 +80,7 @@ class Win32ListBox : public ListBox, public ControlBase {
   void setFont(const Font& font) override { setFontOf(font); }
   void followZoom() override;
   Rect geometry() const override { return childGeometry(hwnd_); }
+  void setAccessibleName(std::string_view name) override { labelWith(name); }
   std::string text() const override { return windowText(hwnd_); }
 
   void setRows(std::size_t count, const RowSource& source) override;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "ui/platform/win32/win32_focus_mark.h"
 #include "ui/platform/win32/win32_surface.h"
 #include "ui/platform/win32/win32_util.h"
 #include "ui/platform/win32/win32_window.h"
@@ -168,10 +169,11 @@ class Win32Platform : public Platform {
     MSG msg;
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) quit_ = true;
-      if (!Win32Window::routeKey(msg)) {
+      if (!moveFocusOnTab(msg) && !Win32Window::routeKey(msg)) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
       }
+      markFocus();
     }
     if (quit_ && gShutDown) SetEvent(gShutDown);
     return quit_;

@@ -246,6 +246,12 @@ void pressKey(Window& window, char key, bool ctrl, bool shift) {
     case kKeyF1:
       msg.wParam = VK_F1;
       break;
+    case kKeyEnter:
+      msg.wParam = VK_RETURN;
+      break;
+    case kKeyEscape:
+      msg.wParam = VK_ESCAPE;
+      break;
     case '-':
       msg.wParam = VK_OEM_MINUS;
       break;

@@ -34,6 +34,10 @@ bool isKey(WPARAM code, char key) {
   switch (key) {
     case kKeyF1:
       return code == VK_F1;
+    case kKeyEnter:
+      return code == VK_RETURN;
+    case kKeyEscape:
+      return code == VK_ESCAPE;
     case '-':
       return code == VK_OEM_MINUS || code == VK_SUBTRACT;
     case '+':
