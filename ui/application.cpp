@@ -119,8 +119,12 @@ bool Application::loopPass() {
   // owes a drawing, never wait.
   bool owed = main_->drawingOwed();
   for (const Room* room : rooms()) owed = owed || room->drawingOwed();
+  // The next year's time is read before the work is: a year that falls due between the two
+  // readings is then pending work, where the other way round it was neither pending nor
+  // timed, and the pass waited for an event that never came (the page stopped the run).
+  const auto due = controller_->nextYearDue();
   const bool wait = !controller_->hasPendingWork() && !owed;
-  if (const auto due = controller_->nextYearDue(); wait && due) platform_.wakeAt(*due);
+  if (wait && due) platform_.wakeAt(*due);
   const bool quit = platform_.processEvents(wait);
   controller_->idleStep();
   if (main_->fast()) {

@@ -337,10 +337,8 @@ async function paceOnThePage() {
 }
 
 test('a run at 10 years a second keeps its pace on the page', async () => {
-  // A machine busy with other tests can starve the browser for a moment, after which the run
-  // starts its pace afresh rather than rush: one more try before it counts as a fault.
-  let pace = await paceOnThePage();
-  if (pace < 9 || pace > 11) pace = await paceOnThePage();
+  // A paced run that stops by itself shows as too few years.
+  const pace = await paceOnThePage();
   assert.ok(pace >= 9 && pace <= 11, `${pace} years a second`);
 });
 
