@@ -79,11 +79,12 @@ OptionControls::OptionControls(platform::Window& window) {
   cancel_ = &window.addButton("Cancel", Rect{285, 190, 75, 25}, kCancelId);
   // Each field takes as many characters as the values it stands for can need.
   fitString_ = &window.addEditField(
-      {Rect{125, 0, 250, kFieldHeight}, 130, false, static_cast<int>(kMaxFitStringLength)});
+      {Rect{125, 0, 250, kFieldHeight}, 130, false, false, static_cast<int>(kMaxFitStringLength)});
   for (std::size_t param = 0; param < kIntParamCount; ++param) {
     const NumberField& f = kNumberFields[param];
+    const ParamInfo& info = kIntParams[param];
     numbers_[param] = &window.addEditField({Rect{f.x, f.y, kFieldWidth, kFieldHeight}, f.id, true,
-                                            static_cast<int>(fieldChars(kIntParams[param]))});
+                                            info.min < 0, static_cast<int>(fieldChars(info))});
   }
   outputToFile_ = &window.addCheckBox("Output to File", Rect{250, 40, 115, 17}, kOutputToFileId);
 }

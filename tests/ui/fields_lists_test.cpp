@@ -111,11 +111,15 @@ TEST_F(Desktop, NumberFieldsTakeOnlyDigitsFromTheUser) {
   EXPECT_EQ(ageStart.text(), "5");
   EXPECT_EQ(typeOver(ageStart, "z9"), 1);
   EXPECT_EQ(ageStart.text(), "9");
-  EXPECT_EQ(typeOver(ageStart, "-2000"), 4);
+  EXPECT_EQ(typeOver(ageStart, "2-000"), 4) << "a sign in front only";
   EXPECT_EQ(ageStart.text(), "2000");
   EXPECT_FALSE(pasteOver(ageStart, "12q"));
-  EXPECT_FALSE(pasteOver(ageStart, "-3"));
+  EXPECT_FALSE(pasteOver(ageStart, "3-"));
   EXPECT_EQ(ageStart.text(), "2000");
+  platform::EditField& teamSize0 = a.optionControls().numberField(kTeamSize);
+  EXPECT_EQ(typeOver(teamSize0, "-7"), 1) << "no sign where no value is negative";
+  EXPECT_EQ(teamSize0.text(), "7");
+  EXPECT_FALSE(pasteOver(teamSize0, "-3"));
   EXPECT_TRUE(pasteOver(ageStart, "123"));
   EXPECT_EQ(ageStart.text(), "123");
   ageStart.setText("-5");  // the program may put a sign in
@@ -131,6 +135,22 @@ TEST_F(Desktop, NumberFieldsTakeOnlyDigitsFromTheUser) {
   EXPECT_EQ(teamSize.text(), "1234567");
   EXPECT_TRUE(pasteOver(fit, std::string(300, 'a')));
   EXPECT_EQ(fit.text(), std::string(255, 'a'));
+}
+
+TEST_F(Desktop, FieldsOfNegativeValuesTakeALeadingMinusTypedOrPasted) {
+  CountingApp& a = startApp();
+  platform::EditField& startYear = a.optionControls().numberField(kStartYear);
+  EXPECT_EQ(typeOver(startYear, "-5"), 2);
+  EXPECT_EQ(startYear.text(), "-5");
+  EXPECT_EQ(typeOver(startYear, "--5"), 2) << "one sign";
+  EXPECT_EQ(startYear.text(), "-5");
+  EXPECT_TRUE(pasteOver(startYear, "-1000000000"));
+  EXPECT_EQ(startYear.text(), "-1000000000") << "the least value, pasted whole";
+  click(a.mainButton(ui::kOptionsId));
+  click(a.optionControls().okButton());
+  pass();
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(a.controller().run()->params().startYear, -1000000000);
 }
 
 TEST_F(Desktop, MessagesNameWhatTheUserSees) {

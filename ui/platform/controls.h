@@ -48,6 +48,7 @@ struct EditSpec {
   Rect rect;
   int id = 0;
   bool digitsOnly = false;  // the user can give digits only; the program may set any text
+  bool minus = false;       // with digitsOnly: the user may give a leading '-' too
   int maxChars = 0;         // the most characters the user can give it; 0 for no limit
 };
 

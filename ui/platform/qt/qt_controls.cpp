@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QValidator>
 #include <algorithm>
 
@@ -34,12 +35,26 @@ class FieldValidator : public QValidator {
       ++tail;
     }
     const qsizetype added = input.size() - head - tail;
-    // The program's texts are single bytes; a character beyond Latin-1 counts as one, and
-    // is no digit.
-    const QByteArray inserted = input.mid(head, added).toLatin1();
-    const int keep =
-        fieldKeeps(spec_, std::string_view(inserted.constData(), inserted.size()),
-                   static_cast<std::size_t>(old.size()), static_cast<std::size_t>(input.size()));
+    const QString typed = input.mid(head, added);
+    // The program's texts are single bytes: a character beyond Latin-1 is refused, named in a
+    // note beside the field.
+    std::u32string wide;
+    for (const char32_t c : typed.toStdU32String()) {
+      if (c > 0xFF) wide += c;
+    }
+    if (!wide.empty()) {
+      if (auto* edit = qobject_cast<QLineEdit*>(parent())) {
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
+                           toQt(refusedCharactersNote(wide)), edit);
+      }
+      return Invalid;
+    }
+    const QByteArray inserted = typed.toLatin1();
+    const QByteArray text = old.toLatin1();
+    const int keep = fieldKeeps(spec_, std::string_view(text.constData(), text.size()),
+                                static_cast<std::size_t>(head),
+                                static_cast<std::size_t>(old.size() - head - tail),
+                                std::string_view(inserted.constData(), inserted.size()));
     if (keep < 0) return Invalid;
     if (keep < added) {
       input.remove(head + keep, added - keep);

@@ -18,7 +18,7 @@ mergeInto(LibraryManager.library, {
         while (end < before.length - start && end < after.length - start &&
                before[before.length - 1 - end] === after[after.length - 1 - end]) ++end;
         var inserted = after.slice(start, after.length - end);
-        var keep = KWFields.keeps(handle, inserted, before.length, after.length);
+        var keep = KWFields.keeps(handle, before, start, before.length - start - end, inserted);
         if (keep < 0) {
           input.value = before;
           input.setSelectionRange(node.caret[0], node.caret[1]);
@@ -30,14 +30,25 @@ mergeInto(LibraryManager.library, {
       });
     },
     // How many of the inserted characters the field keeps; -1 refuses them all. Characters
-    // beyond Latin-1 are refused: the program's texts are single bytes.
-    keeps: function(handle, inserted, before, result) {
-      for (var i = 0; i < inserted.length; ++i) {
-        if (inserted.charCodeAt(i) > 255) return -1;
+    // beyond Latin-1 are refused and named in a note: the program's texts are single bytes.
+    keeps: function(handle, before, at, removed, inserted) {
+      var wide = Array.from(inserted).filter(function(c) { return c.codePointAt(0) > 255; });
+      if (wide.length) {
+        KWFields.refused(handle, wide);
+        return -1;
       }
-      var ptr = _kestravin_scratch(inserted.length);
-      KW.writeLatin1(inserted, ptr);
-      return _kestravin_keeps(handle, inserted.length, before, result);
+      var ptr = _kestravin_scratch(before.length + inserted.length);
+      KW.writeLatin1(before + inserted, ptr);
+      return _kestravin_keeps(handle, before.length, at, removed, inserted.length);
+    },
+    // Names the refused characters in the page's note beside the field.
+    refused: function(handle, characters) {
+      var ptr = _kestravin_scratch(4 * characters.length);
+      characters.forEach(function(c, k) {  // little-endian, as the program reads them
+        var code = c.codePointAt(0);
+        for (var b = 0; b < 4; ++b) HEAPU8[ptr + 4 * k + b] = (code >> (8 * b)) & 255;
+      });
+      _kestravin_refused(handle, characters.length);
     },
   },
 

@@ -75,9 +75,10 @@ int Win32EditField::keeps(std::string_view inserted) const {
   DWORD start = 0;
   DWORD end = 0;
   send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  const auto before = static_cast<std::size_t>(std::max(GetWindowTextLengthA(hwnd_), 0));
+  const std::string before = windowText(hwnd_);
+  const std::size_t at = std::min<std::size_t>(start, before.size());
   const std::size_t selected = end > start ? end - start : 0;
-  return fieldKeeps(spec_, inserted, before, before - std::min(selected, before) + inserted.size());
+  return fieldKeeps(spec_, before, at, selected, inserted);
 }
 
 void Win32EditField::paste() {
