@@ -138,8 +138,11 @@ bool Application::loopPass() {
 
 void Application::openConstants(const std::filesystem::path& path) {
   if (released_) return;
-  options_->load(path, std::nullopt);
-  controller_->requestReset();
+  if (options_->openConstants(path)) controller_->requestReset();
+}
+
+void Application::saveConstants() {
+  if (!released_) options_->saveConstants();
 }
 
 int Application::run() {

@@ -81,6 +81,8 @@ int main() {
     app.openConstants(path);
     std::remove(path.c_str());
   });
+  page.onPageAction("save-constants",
+                    [](const std::string&, const std::string&) { app.saveConstants(); });
   page.runInPage([] {
     const bool quit = app.loopPass();
     link.update(app);
