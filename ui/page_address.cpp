@@ -5,7 +5,7 @@
 
 #include "config/decimal.h"
 #include "config/option_fields.h"
-#include "ui/platform/field_rule.h"
+#include "ui/platform/controls.h"
 
 namespace kestravin::ui {
 

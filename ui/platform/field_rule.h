@@ -20,9 +20,6 @@ namespace kestravin::platform {
 int fieldKeeps(const EditSpec& field, std::string_view before, std::size_t at, std::size_t removed,
                std::string_view inserted);
 
-/// Characters by their code points, as single-byte text can name any: "U+20AC U+1F600".
-std::string characterNames(std::u32string_view characters);
-
 /// The note a field shows when it refuses characters that are not single bytes, naming them:
 /// "Not taken: U+20AC (the fields take single-byte characters only)".
 std::string refusedCharactersNote(std::u32string_view characters);
