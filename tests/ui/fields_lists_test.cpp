@@ -102,6 +102,35 @@ TEST_F(Desktop, AValueWiderThanItsFieldShowsItsStart) {
   EXPECT_EQ(shownPixels(a.optionsWindow(), firstDigit), eight);
 }
 
+// A value too wide for its field never reads as another once the field is left: the field
+// marks it as cut and shows it whole on hover.
+TEST_F(Desktop, AFieldLeftNeverShowsAValueThatReadsAsAnother) {
+  CountingApp& a = startApp({.maxGen = 1000000, .maxPop = 1000000});
+  click(a.mainButton(ui::kOptionsId));
+  ui::OptionControls& fields = a.optionControls();
+  const std::size_t kMaxGen = 10;
+  for (const std::size_t k : {kTeamSize, kMaxGen, kMaxPop}) {
+    platform::EditField& field = fields.numberField(k);
+    field.setText("1000000");
+    for (int pass_ = 0; pass_ < 3; ++pass_) pass();
+    const platform::testing::FieldLook look = platform::testing::fieldLook(field);
+    EXPECT_TRUE(look.markedCut) << k << ": seven digits do not fit 55 pixels";
+    EXPECT_EQ(look.hover, "1000000") << k;
+  }
+  platform::EditField& startYear = fields.numberField(kStartYear);
+  ASSERT_TRUE(pasteOver(startYear, "-1000000000"));
+  type(fields.fitStringField(), 'K');  // the user leaves Start Year
+  for (int pass_ = 0; pass_ < 3; ++pass_) pass();
+  EXPECT_TRUE(platform::testing::fieldLook(startYear).markedCut);
+  EXPECT_EQ(platform::testing::fieldLook(startYear).hover, "-1000000000");
+
+  startYear.setText("5");
+  for (int pass_ = 0; pass_ < 3; ++pass_) pass();
+  const platform::testing::FieldLook whole = platform::testing::fieldLook(startYear);
+  EXPECT_FALSE(whole.markedCut) << "a value that fits is shown as it is";
+  EXPECT_EQ(whole.hover, "");
+}
+
 TEST_F(Desktop, NumberFieldsTakeOnlyDigitsFromTheUser) {
   CountingApp& a = startApp();
   platform::EditField& ageStart = a.optionControls().numberField(kAgeStart);

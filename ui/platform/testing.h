@@ -26,6 +26,13 @@ int typeOver(EditField& field, std::string_view text);
 /// Selects the whole text of a field and pastes `text` over it as the user would; false when
 /// the field refuses it.
 bool pasteOver(EditField& field, std::string_view text);
+/// How a field left by the user shows a text wider than itself: marked as cut, with the whole
+/// text shown on hover. Both empty when the field shows its text whole.
+struct FieldLook {
+  bool markedCut = false;
+  std::string hover;
+};
+FieldLook fieldLook(EditField& field);
 /// Selects a row (-1 for none) as the user would, which notifies the list's window.
 void userSelect(ListBox& list, int row);
 /// The colour of one pixel of a buffer of this backend; black outside the buffer.

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QValidator>
@@ -66,6 +67,50 @@ class FieldValidator : public QValidator {
  private:
   EditSpec spec_;
   QString accepted_;
+};
+
+// A line edit that, once left, ends a text wider than itself in an ellipsis, and shows the
+// whole text on hover and when it gets the focus: no value reads as another.
+class FieldEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+  /// Whether the text is wider than the room the field shows it in.
+  bool cut() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // QLineEdit keeps two pixels free on either side of its contents.
+    const int room =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width() - 4;
+    return fontMetrics().horizontalAdvance(text()) > room;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QLineEdit::paintEvent(event);
+    if (hasFocus() || !cut()) return;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect inner = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QString mark(QChar(0x2026));
+    QRect box = inner;
+    box.setLeft(inner.right() - fontMetrics().horizontalAdvance(mark) - 2);
+    QPainter painter(this);
+    painter.fillRect(box, palette().color(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(box, Qt::AlignCenter, mark);
+  }
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) {
+      setToolTip(cut() ? text() : QString());
+      if (!cut()) return true;
+    }
+    return QLineEdit::event(event);
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    if (cut()) QToolTip::showText(mapToGlobal(QPoint(0, height())), text(), this);
+  }
 };
 
 // A field the user leaves shows its text from the start again, as text set by the program.
@@ -164,7 +209,7 @@ bool QtCheckBox::checked() const {
   return widget_ && box()->isChecked();
 }
 
-QtEditField::QtEditField(const EditSpec& desc, QWidget* parent) : QtControl(new QLineEdit(parent)) {
+QtEditField::QtEditField(const EditSpec& desc, QWidget* parent) : QtControl(new FieldEdit(parent)) {
   edit()->setGeometry(toQt(desc.rect));
   edit()->setTextMargins(0, 0, 0, 0);
   edit()->setValidator(new FieldValidator(edit(), desc));
@@ -174,6 +219,16 @@ QtEditField::QtEditField(const EditSpec& desc, QWidget* parent) : QtControl(new 
 
 std::string QtEditField::text() const {
   return widget_ ? fromQt(edit()->text()) : std::string();
+}
+
+bool QtEditField::markedCut() const {
+  auto* field = static_cast<FieldEdit*>(edit());
+  return field && !field->hasFocus() && field->cut();
+}
+
+std::string QtEditField::hoverText() const {
+  auto* field = static_cast<FieldEdit*>(edit());
+  return field && field->cut() ? fromQt(field->text()) : std::string();
 }
 
 void QtEditField::setText(std::string_view text) {

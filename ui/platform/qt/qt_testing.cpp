@@ -81,6 +81,11 @@ bool pasteOver(EditField& field, std::string_view text) {
   return edit->text() != before;
 }
 
+FieldLook fieldLook(EditField& field) {
+  const QtEditField& edit = own<QtEditField>(field);
+  return {edit.markedCut(), edit.hoverText()};
+}
+
 void userSelect(ListBox& list, int row) {
   // Unlike the program's selectRow, the change is not kept quiet: the window hears of it.
   if (QListWidget* widget = own<QtListBox>(list).list()) widget->setCurrentRow(row);

@@ -1,12 +1,18 @@
 // Edit fields (web_page.js): what the user types, pastes or drops is checked by the backend
-// (kestravin_keeps), and undone when refused or cut to what fits.
+// (kestravin_keeps), and undone when refused or cut to what fits. A text wider than its field
+// ends in an ellipsis once the field is left (text-overflow), and shows whole on hover (its
+// title) and in a note when the field gets the focus.
 mergeInto(LibraryManager.library, {
-  $KWFields__deps: ['$KW'],
+  $KWFields__deps: ['$KW', '$KWTimers'],
   $KWFields: {
-    init: function(node, handle) {
+    init: function(node, handle, window) {
       var input = node.element;
       node.accepted = '';
       node.caret = [0, 0];
+      input.addEventListener('mouseenter', function() { KWFields.look(node); });
+      input.addEventListener('focus', function() {
+        if (KWFields.look(node)) KWTimers.showNote(window, input.value);
+      });
       input.addEventListener('beforeinput', function() {
         node.caret = [input.selectionStart, input.selectionEnd];
       });
@@ -28,6 +34,14 @@ mergeInto(LibraryManager.library, {
         }
         node.accepted = input.value;
       });
+    },
+    // Whether the field's text is wider than the field; its title then holds the whole text.
+    look: function(node) {
+      var input = node.element;
+      var cut = input.scrollWidth > input.clientWidth;
+      input.title = cut ? input.value : '';
+      input.classList.toggle('cut', cut);
+      return cut;
     },
     // How many of the inserted characters the field keeps; -1 refuses them all. Characters
     // beyond Latin-1 are refused and named in a note: the program's texts are single bytes.

@@ -91,6 +91,12 @@ bool pasteOver(EditField& field, std::string_view text) {
   return edit.text() != before;
 }
 
+FieldLook fieldLook(EditField& field) {
+  const Win32EditField& edit = own<Win32EditField>(field);
+  if (!edit.markedCut()) return {};
+  return {true, edit.text()};
+}
+
 void userSelect(ListBox& list, int row) {
   Win32ListBox& box = own<Win32ListBox>(list);
   box.selectRow(row);
