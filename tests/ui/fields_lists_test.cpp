@@ -131,6 +131,24 @@ TEST_F(Desktop, AFieldLeftNeverShowsAValueThatReadsAsAnother) {
   EXPECT_EQ(whole.hover, "");
 }
 
+// A message longer than the screen is tall (a binary file's problems) scrolls within a box
+// that stays on the screen, its OK button in view.
+TEST_F(Desktop, AMessageBoxNeverGrowsPastTheScreen) {
+  std::string text;
+  for (int k = 0; k < 400; ++k) text += "Entry " + std::to_string(k) + ": not a number\n";
+  test::testPlatform().setMessageHandler({});
+  const auto look = platform::testing::lookAtMessageBox(test::testPlatform(), text);
+  test::testPlatform().setMessageHandler(
+      [this](const std::string& t, const std::string& c) { messages.push_back(c + " " + t); });
+  if (!look) GTEST_SKIP() << "this backend's boxes are looked at elsewhere";
+  const platform::Rect& s = look->screen;
+  EXPECT_GE(look->box.y, s.y);
+  EXPECT_LE(look->box.y + look->box.h, s.y + s.h) << "the box within the screen";
+  EXPECT_GT(look->okButton.h, 0);
+  EXPECT_LE(look->okButton.y + look->okButton.h, s.y + s.h) << "OK in view";
+  EXPECT_TRUE(look->textScrolls);
+}
+
 TEST_F(Desktop, NumberFieldsTakeOnlyDigitsFromTheUser) {
   CountingApp& a = startApp();
   platform::EditField& ageStart = a.optionControls().numberField(kAgeStart);

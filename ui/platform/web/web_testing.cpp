@@ -74,6 +74,10 @@ FieldLook fieldLook(EditField& field) {
   return {true, title};
 }
 
+std::optional<MessageBoxLook> lookAtMessageBox(Platform&, const std::string&) {
+  return std::nullopt;
+}
+
 void userSelect(ListBox& list, int row) {
   kwt_select(own<web::WebListBox>(list).handle(), row);
 }

@@ -97,6 +97,10 @@ FieldLook fieldLook(EditField& field) {
   return {true, edit.text()};
 }
 
+std::optional<MessageBoxLook> lookAtMessageBox(Platform&, const std::string&) {
+  return std::nullopt;
+}
+
 void userSelect(ListBox& list, int row) {
   Win32ListBox& box = own<Win32ListBox>(list);
   box.selectRow(row);
