@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "ui/platform/win32/win32_message_box.h"
 #include "ui/platform/win32/win32_surface.h"
 #include "ui/platform/win32/win32_util.h"
 #include "ui/platform/win32/win32_window.h"
@@ -102,12 +103,12 @@ class Win32Platform : public Platform {
   }
 
   void messageBox(const std::string& text, const std::string& caption) override {
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
+    showMessageBox(text, caption, false);
   }
 
   void askOkCancel(const std::string& text, const std::string& caption,
                    std::function<void(bool ok)> answer) override {
-    answer(MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OKCANCEL) == IDOK);
+    answer(showMessageBox(text, caption, true));
   }
 
   // The common save dialog, which asks itself before a file is replaced.
