@@ -136,9 +136,9 @@ bool Application::loopPass() {
   return quit;
 }
 
-void Application::openConstants(const std::filesystem::path& path) {
+void Application::openConstants(const std::filesystem::path& path, const std::string& shownName) {
   if (released_) return;
-  if (options_->openConstants(path)) controller_->requestReset();
+  if (options_->openConstants(path, shownName)) controller_->requestReset();
 }
 
 void Application::saveConstants() {

@@ -55,8 +55,9 @@ class Application : public RunUi, private Shell {
   /// (a web page's address gives them); call before start().
   void setStartParams(SimParams params) { startParams_ = std::move(params); }
   /// Reads a constants file into the option fields and starts a new run from them, as Reset
-  /// does; a file with problems is not used (the user is told them) and the run goes on.
-  void openConstants(const std::filesystem::path& path);
+  /// does; a file with problems is not used (the user is told them, the file named
+  /// `shownName` when given) and the run goes on.
+  void openConstants(const std::filesystem::path& path, const std::string& shownName = {});
   /// Asks where, then writes the option fields as a constants file.
   void saveConstants();
   /// The current run, for what shows it outside the windows (a web page's link to it);

@@ -226,13 +226,14 @@ void OptionsWindow::onMainMenu(int id) {
   });
 }
 
-bool OptionsWindow::openConstants(const std::filesystem::path& path) {
+bool OptionsWindow::openConstants(const std::filesystem::path& path, const std::string& shownName) {
   const ConstantsReading constants = readConstants(path);
   std::vector<std::string> problems = constants.problems;
   if (!constants.opened) problems.push_back("The file cannot be opened.");
   for (std::string& line : checkParams(constants.params)) problems.push_back(std::move(line));
   if (!problems.empty()) {
-    shell_.showError(path.string() + std::string(kNotUsed) + "\n" + joinLines(problems));
+    const std::string name = shownName.empty() ? path.string() : shownName;
+    shell_.showError(name + std::string(kNotUsed) + "\n" + joinLines(problems));
     return false;
   }
   writeFields(paramsToFields(constants.params));

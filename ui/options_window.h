@@ -84,9 +84,10 @@ class OptionsWindow : public Room, private platform::WindowHandler {
   std::optional<RunSetup> readFields();
   /// Reads a constants file the user chose into the fields. A file with any problem (one that
   /// cannot be opened, is empty, cut short, not text, or holds values a run cannot use) is
-  /// not used: the user is told every problem, and the fields stay as they are. True when the
+  /// not used: the user is told every problem (naming the file `shownName`, or its path), and
+  /// the fields stay as they are. True when the
   /// fields now hold the file's values.
-  bool openConstants(const std::filesystem::path& path);
+  bool openConstants(const std::filesystem::path& path, const std::string& shownName = {});
   /// Asks where, then writes the fields as a constants file that every program of Kestravin
   /// reads back to the same values; fields that cannot be used are reported instead.
   void saveConstants();

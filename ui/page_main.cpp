@@ -78,7 +78,7 @@ int main() {
       page.messageBox(name + std::string(kTooLarge), std::string(kErrorCaption));
       return;
     }
-    app.openConstants(path);
+    app.openConstants(path, name);
     std::remove(path.c_str());
   });
   page.onPageAction("save-constants",

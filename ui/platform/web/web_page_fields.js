@@ -5,10 +5,12 @@
 mergeInto(LibraryManager.library, {
   $KWFields__deps: ['$KW', '$KWTimers'],
   $KWFields: {
+    measure: null,
     init: function(node, handle, window) {
       var input = node.element;
       node.accepted = '';
       node.caret = [0, 0];
+      input.style.textOverflow = 'ellipsis';
       input.addEventListener('mouseenter', function() { KWFields.look(node); });
       input.addEventListener('focus', function() {
         if (KWFields.look(node)) KWTimers.showNote(window, input.value);
@@ -38,7 +40,12 @@ mergeInto(LibraryManager.library, {
     // Whether the field's text is wider than the field; its title then holds the whole text.
     look: function(node) {
       var input = node.element;
-      var cut = input.scrollWidth > input.clientWidth;
+      // An input's scroll width does not tell its text's width: the text is measured.
+      var style = getComputedStyle(input);
+      if (!KWFields.measure) KWFields.measure = document.createElement('canvas').getContext('2d');
+      KWFields.measure.font = style.font;
+      var room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      var cut = KWFields.measure.measureText(input.value).width > room;
       input.title = cut ? input.value : '';
       input.classList.toggle('cut', cut);
       return cut;
