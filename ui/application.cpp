@@ -143,10 +143,13 @@ bool Application::loopPass() {
   return quit;
 }
 
-void Application::openConstants(const std::filesystem::path& path) {
+void Application::openConstants(const std::filesystem::path& path, const std::string& shownName) {
   if (released_) return;
-  options_->load(path, std::nullopt);
-  controller_->requestReset();
+  if (options_->openConstants(path, shownName)) controller_->requestReset();
+}
+
+void Application::saveConstants() {
+  if (!released_) options_->saveConstants();
 }
 
 int Application::run() {

@@ -55,9 +55,12 @@ class Application : public RunUi, private Shell {
   /// The parameters start-up puts into the option fields instead of the constants file's
   /// (a web page's address gives them); call before start().
   void setStartParams(SimParams params) { startParams_ = std::move(params); }
-  /// Reads a constants file as at start-up, its problems shown the same way, puts its values
-  /// into the option fields and starts a new run from them, as Reset does.
-  void openConstants(const std::filesystem::path& path);
+  /// Reads a constants file into the option fields and starts a new run from them, as Reset
+  /// does; a file with problems is not used (the user is told them, the file named
+  /// `shownName` when given) and the run goes on.
+  void openConstants(const std::filesystem::path& path, const std::string& shownName = {});
+  /// Asks where, then writes the option fields as a constants file.
+  void saveConstants();
   /// The current run, for what shows it outside the windows (a web page's link to it);
   /// nullptr when there is none.
   const Simulation* currentRun() const { return controller_->run(); }

@@ -54,6 +54,13 @@ constexpr std::string_view kParagraphs[] = {
     "Start Year: the year the run starts in, as the panels show it.",
     "Max Pop: no one is born while the population is this large or larger.",
     "Output to File: each new run writes a report of every year, generation N.txt.",
+    "THE CONSTANTS FILE",
+    "At start-up the program reads its parameters from consts.txt in its working folder, the "
+    "folder it was started in. Without that file it says so and starts from defaults (every "
+    "number 0, Start Year 888): fill in Options, or right-click the main window and choose Open "
+    "constants file... to read one from elsewhere; a new run starts from it. Save constants "
+    "file... writes the Options fields as a constants file, which kestravin-sim and "
+    "kestravin-sweep read too.",
     "THINGS TO TRY",
     "1. Mutation 0, then 10, then 50 (of 100). With 0 the team soon stalls: every player is "
     "alike, as the diversity in the Best player window shows, and nothing new can appear. "

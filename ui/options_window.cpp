@@ -1,9 +1,12 @@
 #include "ui/options_window.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 
 #include "config/constants_file.h"
+#include "ui/file_output.h"
 #include "ui/text_format.h"
 
 namespace kestravin::ui {
@@ -64,6 +67,13 @@ std::vector<std::string> problemLines(const std::vector<ParamProblem>& problems)
   return lines;
 }
 
+const platform::SaveDialogSpec kConstantsDialog{"", "consts.txt", "Kestravin constants file", "txt",
+                                                nullptr};
+constexpr std::string_view kNotUsed = ": this constants file is not used; the current run goes on.";
+constexpr std::string_view kNotOneWord =
+    "FitString: a constants file holds the fitness string as one word, without spaces; the "
+    "file was not saved.";
+
 constexpr int kFieldWidth = 55;
 constexpr int kFieldHeight = 17;
 
@@ -79,11 +89,12 @@ OptionControls::OptionControls(platform::Window& window) {
   cancel_ = &window.addButton("Cancel", Rect{285, 190, 75, 25}, kCancelId);
   // Each field takes as many characters as the values it stands for can need.
   fitString_ = &window.addEditField(
-      {Rect{125, 0, 250, kFieldHeight}, 130, false, static_cast<int>(kMaxFitStringLength)});
+      {Rect{125, 0, 250, kFieldHeight}, 130, false, false, static_cast<int>(kMaxFitStringLength)});
   for (std::size_t param = 0; param < kIntParamCount; ++param) {
     const NumberField& f = kNumberFields[param];
+    const ParamInfo& info = kIntParams[param];
     numbers_[param] = &window.addEditField({Rect{f.x, f.y, kFieldWidth, kFieldHeight}, f.id, true,
-                                            static_cast<int>(fieldChars(kIntParams[param]))});
+                                            info.min < 0, static_cast<int>(fieldChars(info))});
   }
   outputToFile_ = &window.addCheckBox("Output to File", Rect{250, 40, 115, 17}, kOutputToFileId);
   // Assistive technology names each field as its label does.
@@ -195,6 +206,59 @@ std::optional<RunSetup> OptionsWindow::readFields() {
     return std::nullopt;
   }
   return RunSetup{reading.params, controls_->outputToFile()};
+}
+
+}  // namespace kestravin::ui
+
+namespace kestravin::ui {
+
+std::vector<platform::MenuItem> OptionsWindow::mainMenuEntries() const {
+  return {
+      {"Open constants file...", kOpenConstantsId, true, false, false},
+      {"Save constants file...", kSaveConstantsId, true, false, false},
+  };
+}
+
+void OptionsWindow::onMainMenu(int id) {
+  if (shell_.released()) return;
+  if (id == kSaveConstantsId) saveConstants();
+  if (id != kOpenConstantsId) return;
+  platform::SaveDialogSpec request = kConstantsDialog;
+  request.title = "Open constants file";
+  request.owner = &shell_.dialogOwner();
+  shell_.platform().askOpenFileName(request, [this](std::optional<std::string> path) {
+    if (!path || shell_.released()) return;
+    if (openConstants(*path)) shell_.controller().requestReset();
+  });
+}
+
+bool OptionsWindow::openConstants(const std::filesystem::path& path, const std::string& shownName) {
+  const ConstantsReading constants = readConstants(path);
+  std::vector<std::string> problems = constants.problems;
+  if (!constants.opened) problems.push_back("The file cannot be opened.");
+  for (std::string& line : checkParams(constants.params)) problems.push_back(std::move(line));
+  if (!problems.empty()) {
+    const std::string name = shownName.empty() ? path.string() : shownName;
+    shell_.showError(name + std::string(kNotUsed) + "\n" + joinLines(problems));
+    return false;
+  }
+  writeFields(paramsToFields(constants.params));
+  return true;
+}
+
+void OptionsWindow::saveConstants() {
+  const std::optional<RunSetup> setup = readFields();
+  if (!setup) return;
+  const std::string& fit = setup->params.fitString;
+  if (std::any_of(fit.begin(), fit.end(),
+                  [](char c) { return std::isspace(static_cast<unsigned char>(c)); })) {
+    shell_.showError(std::string(kNotOneWord));
+    return;
+  }
+  platform::SaveDialogSpec request = kConstantsDialog;
+  request.title = "Save constants file";
+  saveThroughDialog(shell_.platform(), shell_.dialogOwner(), request,
+                    [&setup] { return formatConstants(setup->params); });
 }
 
 }  // namespace kestravin::ui

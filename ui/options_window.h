@@ -19,6 +19,10 @@ inline constexpr std::string_view kOptionsClass = "OPTCLASS";
 inline constexpr int kOkId = 120;
 inline constexpr int kCancelId = 121;
 inline constexpr int kOutputToFileId = 102;
+/// Ids of the main window's entries that read a constants file into the fields and write the
+/// fields as one.
+inline constexpr int kOpenConstantsId = 330;
+inline constexpr int kSaveConstantsId = 331;
 
 /// Draws the ten labels of the options window, blue on its black background.
 void drawOptionLabels(platform::Surface& surface);
@@ -63,6 +67,8 @@ class OptionsWindow : public Room, private platform::WindowHandler {
   bool create() override;
   void setFont(const platform::Font& font) override;
   void release() override;
+  std::vector<platform::MenuItem> mainMenuEntries() const override;
+  void onMainMenu(int id) override;
 
   /// Shows the window in front.
   void open();
@@ -76,6 +82,15 @@ class OptionsWindow : public Room, private platform::WindowHandler {
   /// The parameters in the fields and the state of "Output to File"; nullopt when the fields
   /// cannot be used, after telling the user why.
   std::optional<RunSetup> readFields();
+  /// Reads a constants file the user chose into the fields. A file with any problem (one that
+  /// cannot be opened, is empty, cut short, not text, or holds values a run cannot use) is
+  /// not used: the user is told every problem (naming the file `shownName`, or its path), and
+  /// the fields stay as they are. True when the
+  /// fields now hold the file's values.
+  bool openConstants(const std::filesystem::path& path, const std::string& shownName = {});
+  /// Asks where, then writes the fields as a constants file that every program of Kestravin
+  /// reads back to the same values; fields that cannot be used are reported instead.
+  void saveConstants();
 
  private:
   friend class ApplicationProbe;

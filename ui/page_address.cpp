@@ -1,9 +1,12 @@
 #include "ui/page_address.h"
 
 #include <limits>
+#include <optional>
 
 #include "config/decimal.h"
 #include "ui/look_menu.h"
+#include "config/option_fields.h"
+#include "ui/platform/controls.h"
 
 namespace kestravin::ui {
 
@@ -14,6 +17,10 @@ constexpr std::string_view kSpeedKey = "speed";
 constexpr std::string_view kReportLimitKey = "reportLimit";
 constexpr std::string_view kZoomKey = "zoom";
 constexpr std::string_view kContrastKey = "contrast";
+constexpr std::string_view kNotSingleBytes =
+    ": characters of more than one byte, which a fitness string cannot hold; the built-in "
+    "file's fitness string is used";
+constexpr std::string_view kEmptyFitString = " is used, as for an empty FitString field";
 // The largest report limit an address may set, in bytes (1 TiB).
 constexpr std::int64_t kMostReportLimit = std::int64_t{1} << 40;
 
@@ -24,9 +31,35 @@ int hexDigit(char c) {
   return -1;
 }
 
-// Percent escapes and '+' undone; then, when the bytes are UTF-8 for characters of Latin-1,
-// those characters (the program's texts are single-byte).
-std::string decode(std::string_view text) {
+// An address's text: its characters in single bytes, and those that need more (when the
+// bytes were UTF-8), which the program's texts cannot hold.
+struct Decoded {
+  std::string text;
+  std::u32string wide;
+};
+
+// The code point of the UTF-8 sequence at `bytes[i]`, advancing i past it; nullopt when the
+// bytes there are no UTF-8.
+std::optional<char32_t> utf8At(std::string_view bytes, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(bytes[i]);
+  int more = -1;
+  if (c >= 0xC2 && c < 0xE0) more = 1;
+  if (c >= 0xE0 && c < 0xF0) more = 2;
+  if (c >= 0xF0 && c < 0xF5) more = 3;
+  if (more < 0 || i + static_cast<std::size_t>(more) >= bytes.size()) return std::nullopt;
+  char32_t code = c & (0x3F >> more);
+  for (int k = 1; k <= more; ++k) {
+    const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    code = (code << 6) | (next & 0x3F);
+  }
+  i += static_cast<std::size_t>(more);
+  return code;
+}
+
+// Percent escapes and '+' undone; then, when the bytes are UTF-8, its characters: those of
+// Latin-1 as single bytes, the others apart. Bytes that are not UTF-8 stay as they are.
+Decoded decode(std::string_view text) {
   std::string bytes;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int high = i + 2 < text.size() && text[i] == '%' ? hexDigit(text[i + 1]) : -1;
@@ -38,19 +71,22 @@ std::string decode(std::string_view text) {
       bytes += text[i] == '+' ? ' ' : text[i];
     }
   }
-  std::string latin1;
+  Decoded decoded;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (c < 0x80) {
-      latin1 += static_cast<char>(c);
-    } else if ((c == 0xC2 || c == 0xC3) && i + 1 < bytes.size() &&
-               (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80) {
-      latin1 += static_cast<char>(((c & 0x03) << 6) | (bytes[++i] & 0x3F));
+      decoded.text += static_cast<char>(c);
+      continue;
+    }
+    const std::optional<char32_t> code = utf8At(bytes, i);
+    if (!code) return {bytes, {}};  // not UTF-8: the bytes as they are
+    if (*code <= 0xFF) {
+      decoded.text += static_cast<char>(*code);
     } else {
-      return bytes;  // not UTF-8 of Latin-1 characters: the bytes as they are
+      decoded.wide += *code;
     }
   }
-  return latin1;
+  return decoded;
 }
 
 std::string encode(std::string_view text) {
@@ -89,9 +125,10 @@ PageAddress readPageAddress(std::string_view query, const SimParams& base) {
     query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
     if (entry.empty()) continue;
     const std::size_t equals = entry.find('=');
-    const std::string key = decode(entry.substr(0, equals));
-    const std::string value =
-        equals == std::string_view::npos ? std::string() : decode(entry.substr(equals + 1));
+    const std::string key = decode(entry.substr(0, equals)).text;
+    const Decoded decoded =
+        equals == std::string_view::npos ? Decoded{} : decode(entry.substr(equals + 1));
+    const std::string& value = decoded.text;
     if (sameName(key, kSeedKey)) {
       const Decimal seed = parseDecimal(value, 0, std::numeric_limits<std::uint32_t>::max());
       if (seed.ok()) {
@@ -141,6 +178,15 @@ PageAddress readPageAddress(std::string_view query, const SimParams& base) {
       continue;
     }
     if (*param == kFitStringParam) {
+      if (!decoded.wide.empty()) {
+        address.problems.push_back(key + "=: " + platform::characterNames(decoded.wide) +
+                                   std::string(kNotSingleBytes));
+        continue;
+      }
+      if (value.empty()) {
+        address.problems.push_back(key + "= is empty; " + std::string(kEmptyFieldFitString) +
+                                   std::string(kEmptyFitString));
+      }
       params.fitString = value;
       named = true;
       continue;

@@ -79,9 +79,11 @@ int main() {
       page.messageBox(name + std::string(kTooLarge), std::string(kErrorCaption));
       return;
     }
-    app.openConstants(path);
+    app.openConstants(path, name);
     std::remove(path.c_str());
   });
+  page.onPageAction("save-constants",
+                    [](const std::string&, const std::string&) { app.saveConstants(); });
   page.runInPage([] {
     const bool quit = app.loopPass();
     link.update(app);

@@ -17,8 +17,10 @@
 #include <unistd.h>
 #endif
 
+#include "cli/constants_input.h"
 #include "cli/simulator.h"
 #include "cli/sweep_folder.h"
+#include "config/constants_file.h"
 #include "support/exec_program.h"
 #include "support/file_text.h"
 #include "support/test_folder.h"
@@ -119,6 +121,45 @@ TEST_F(Sweep, EveryRowIsTheRunTheSimulatorReplays) {
                                  " Lowest Population=" + at("lowestPop") + "\r\n"));
   }
   EXPECT_EQ(seen, (std::set<std::string>{"time-limit", "efficient", "extinct"}));
+}
+
+// A constants file as the windows save it (formatConstants) reads back in the simulator and
+// the sweep to the very values it was made from, at the limits of every field.
+TEST_F(Sweep, ASavedConstantsFileReadsBackToTheSameValues) {
+  SimParams params;
+  params.mutation = -2147483647 - 1;
+  params.mutationDiv = 65535;
+  params.teamSize = 7;
+  params.ageStart = 2147483647;
+  params.ageDeath = -5;
+  params.ageDeathDiv = 1;
+  params.fitDeath = 30;
+  params.fitDeathDiv = 100;
+  params.birthChance = 80;
+  params.birthChanceDiv = 100;
+  params.maxGen = 3;
+  params.startYear = -1000000000;
+  params.maxPop = 1000000;
+  params.fitString = "Kestr\xE9l";
+  const fs::path consts = dir / "saved.txt";
+  std::ofstream(consts, std::ios::binary) << formatConstants(params);
+
+  std::vector<std::string> problems;
+  EXPECT_EQ(readUsableConstants(consts, problems), params);
+  EXPECT_TRUE(problems.empty());
+  const fs::path exp = dir / "exp";
+  ASSERT_EQ(run({"--consts", consts.string(), "--runs", "1", "--seed", "9", "--out", exp.string()}),
+            0)
+      << err.str();
+  EXPECT_EQ(slurp(exp / "sets" / "set-0.txt"), slurp(consts)) << "the sweep's copy of its set";
+  const auto rows = splitOn(slurp(exp / "runs.csv"), '\n');
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_THAT(rows[1], HasSubstr(",-1000000000,1000000,")) << rows[0];
+
+  std::ostringstream simOut, simErr;
+  ASSERT_EQ(runSimulator({"--consts", consts.string(), "--seed", "9"}, simOut, simErr, false), 0)
+      << simErr.str();
+  EXPECT_THAT(simOut.str(), HasSubstr("Year: -99999999")) << "the start year, a few years on";
 }
 
 // One worker or several: the same files, byte for byte.

@@ -104,6 +104,53 @@ TEST_F(Desktop, AValueWiderThanItsFieldShowsItsStart) {
   EXPECT_EQ(shownPixels(a.optionsWindow(), firstDigit), eight);
 }
 
+// A value too wide for its field never reads as another once the field is left: the field
+// marks it as cut and shows it whole on hover.
+TEST_F(Desktop, AFieldLeftNeverShowsAValueThatReadsAsAnother) {
+  CountingApp& a = startApp({.maxGen = 1000000, .maxPop = 1000000});
+  click(a.mainButton(ui::kOptionsId));
+  ui::OptionControls& fields = a.optionControls();
+  const std::size_t kMaxGen = 10;
+  for (const std::size_t k : {kTeamSize, kMaxGen, kMaxPop}) {
+    platform::EditField& field = fields.numberField(k);
+    field.setText("1000000");
+    for (int pass_ = 0; pass_ < 3; ++pass_) pass();
+    const platform::testing::FieldLook look = platform::testing::fieldLook(field);
+    EXPECT_TRUE(look.markedCut) << k << ": seven digits do not fit 55 pixels";
+    EXPECT_EQ(look.hover, "1000000") << k;
+  }
+  platform::EditField& startYear = fields.numberField(kStartYear);
+  ASSERT_TRUE(pasteOver(startYear, "-1000000000"));
+  type(fields.fitStringField(), 'K');  // the user leaves Start Year
+  for (int pass_ = 0; pass_ < 3; ++pass_) pass();
+  EXPECT_TRUE(platform::testing::fieldLook(startYear).markedCut);
+  EXPECT_EQ(platform::testing::fieldLook(startYear).hover, "-1000000000");
+
+  startYear.setText("5");
+  for (int pass_ = 0; pass_ < 3; ++pass_) pass();
+  const platform::testing::FieldLook whole = platform::testing::fieldLook(startYear);
+  EXPECT_FALSE(whole.markedCut) << "a value that fits is shown as it is";
+  EXPECT_EQ(whole.hover, "");
+}
+
+// A message longer than the screen is tall (a binary file's problems) scrolls within a box
+// that stays on the screen, its OK button in view.
+TEST_F(Desktop, AMessageBoxNeverGrowsPastTheScreen) {
+  std::string text;
+  for (int k = 0; k < 400; ++k) text += "Entry " + std::to_string(k) + ": not a number\n";
+  test::testPlatform().setMessageHandler({});
+  const auto look = platform::testing::lookAtMessageBox(test::testPlatform(), text);
+  test::testPlatform().setMessageHandler(
+      [this](const std::string& t, const std::string& c) { messages.push_back(c + " " + t); });
+  if (!look) GTEST_SKIP() << "this backend's boxes are looked at elsewhere";
+  const platform::Rect& s = look->screen;
+  EXPECT_GE(look->box.y, s.y);
+  EXPECT_LE(look->box.y + look->box.h, s.y + s.h) << "the box within the screen";
+  EXPECT_GT(look->okButton.h, 0);
+  EXPECT_LE(look->okButton.y + look->okButton.h, s.y + s.h) << "OK in view";
+  EXPECT_TRUE(look->textScrolls);
+}
+
 TEST_F(Desktop, NumberFieldsTakeOnlyDigitsFromTheUser) {
   CountingApp& a = startApp();
   platform::EditField& ageStart = a.optionControls().numberField(kAgeStart);
@@ -113,11 +160,15 @@ TEST_F(Desktop, NumberFieldsTakeOnlyDigitsFromTheUser) {
   EXPECT_EQ(ageStart.text(), "5");
   EXPECT_EQ(typeOver(ageStart, "z9"), 1);
   EXPECT_EQ(ageStart.text(), "9");
-  EXPECT_EQ(typeOver(ageStart, "-2000"), 4);
+  EXPECT_EQ(typeOver(ageStart, "2-000"), 4) << "a sign in front only";
   EXPECT_EQ(ageStart.text(), "2000");
   EXPECT_FALSE(pasteOver(ageStart, "12q"));
-  EXPECT_FALSE(pasteOver(ageStart, "-3"));
+  EXPECT_FALSE(pasteOver(ageStart, "3-"));
   EXPECT_EQ(ageStart.text(), "2000");
+  platform::EditField& teamSize0 = a.optionControls().numberField(kTeamSize);
+  EXPECT_EQ(typeOver(teamSize0, "-7"), 1) << "no sign where no value is negative";
+  EXPECT_EQ(teamSize0.text(), "7");
+  EXPECT_FALSE(pasteOver(teamSize0, "-3"));
   EXPECT_TRUE(pasteOver(ageStart, "123"));
   EXPECT_EQ(ageStart.text(), "123");
   ageStart.setText("-5");  // the program may put a sign in
@@ -133,6 +184,22 @@ TEST_F(Desktop, NumberFieldsTakeOnlyDigitsFromTheUser) {
   EXPECT_EQ(teamSize.text(), "1234567");
   EXPECT_TRUE(pasteOver(fit, std::string(300, 'a')));
   EXPECT_EQ(fit.text(), std::string(255, 'a'));
+}
+
+TEST_F(Desktop, FieldsOfNegativeValuesTakeALeadingMinusTypedOrPasted) {
+  CountingApp& a = startApp();
+  platform::EditField& startYear = a.optionControls().numberField(kStartYear);
+  EXPECT_EQ(typeOver(startYear, "-5"), 2);
+  EXPECT_EQ(startYear.text(), "-5");
+  EXPECT_EQ(typeOver(startYear, "--5"), 2) << "one sign";
+  EXPECT_EQ(startYear.text(), "-5");
+  EXPECT_TRUE(pasteOver(startYear, "-1000000000"));
+  EXPECT_EQ(startYear.text(), "-1000000000") << "the least value, pasted whole";
+  click(a.mainButton(ui::kOptionsId));
+  click(a.optionControls().okButton());
+  pass();
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(a.controller().run()->params().startYear, -1000000000);
 }
 
 TEST_F(Desktop, MessagesNameWhatTheUserSees) {

@@ -116,8 +116,24 @@ TEST(PageAddress, FitnessStringsInUtf8OrInSingleBytes) {
             "w\xF6rld\xFF");
   // Bytes that are not UTF-8 stay as they are.
   EXPECT_EQ(ui::readPageAddress("FitString=w%F6rld", base()).params->fitString, "w\xF6rld");
-  EXPECT_EQ(ui::readPageAddress("FitString=%E2%82%AC", base()).params->fitString, "\xE2\x82\xAC");
   EXPECT_EQ(ui::readPageAddress("FitString=%zz%4", base()).params->fitString, "%zz%4");
+  EXPECT_EQ(ui::readPageAddress("FitString=%E2%82", base()).params->fitString, "\xE2\x82")
+      << "cut short: no UTF-8";
+
+  // Characters that need more than one byte (the euro sign, an emoji) are named, and the
+  // built-in fitness string stays; the rest of the address is used.
+  const ui::PageAddress wide =
+      ui::readPageAddress("teamSize=9&FitString=a%E2%82%ACb%F0%9F%98%80", base());
+  ASSERT_EQ(wide.problems.size(), 1u);
+  EXPECT_NE(wide.problems[0].find("U+20AC U+1F600"), std::string::npos) << wide.problems[0];
+  ASSERT_TRUE(wide.params);
+  EXPECT_EQ(wide.params->fitString, base().fitString);
+  EXPECT_EQ(wide.params->teamSize, 9);
+
+  // An empty fitness string is said, with the string that stands for it.
+  const ui::PageAddress empty = ui::readPageAddress("FitString=", base());
+  ASSERT_EQ(empty.problems.size(), 1u);
+  EXPECT_NE(empty.problems[0].find("HelloWorld"), std::string::npos) << empty.problems[0];
 }
 
 TEST(PageAddress, ALinkGivesItsRunBack) {

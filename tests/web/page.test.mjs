@@ -489,6 +489,55 @@ test('a run saved from the page opens again through the file picker', async () =
   await page.close();
 });
 
+// Constants files beside the windows: one with problems is not used and its message, however
+// long, stays within the window with OK in view; the fields are saved as a constants file.
+// The address's fitness string of characters of more than one byte is named.
+test('constants files: a bad one changes nothing, the fields save as one', async () => {
+  const { page, problems } = await openKestravin('?seed=5');
+  const downloads = await captureDownloads(chromium.browser);
+  const work = await mkdtemp(path.join(os.tmpdir(), 'kestravin-page-'));
+  try {
+    const seed = await page.$eval('#seed', (e) => e.textContent);
+    const binary = Buffer.alloc(20000);
+    for (let k = 0; k < binary.length; ++k) binary[k] = (k * 37) % 256;
+    const file = path.join(work, 'binary.txt');
+    writeFileSync(file, binary);
+    await (await page.$('input[data-action=open-constants]')).uploadFile(file);
+    const box = await page.waitForSelector('dialog.message[open]:not([data-answered])');
+    const fits = await box.evaluate((d) => {
+      const r = d.getBoundingClientRect();
+      const ok = [...d.querySelectorAll('button')].find((b) => b.textContent === 'OK')
+        .getBoundingClientRect();
+      const text = d.querySelector('p');
+      return { inside: r.top >= 0 && r.bottom <= innerHeight, okInView: ok.bottom <= innerHeight
+        && ok.height > 0, scrolls: text.scrollHeight > text.clientHeight };
+    });
+    assert.deepEqual(fits, { inside: true, okInView: true, scrolls: true });
+    const said = await answer(page, 'OK');
+    assert.match(said, /binary\.txt: this constants file is not used/);
+    await settled(page);
+    assert.equal(await page.$eval('#seed', (e) => e.textContent), seed, 'the run goes on');
+
+    await press(page, MAIN, 'Options');
+    await retype(page, TEAM_SIZE, '60');
+    await (await page.$('button[data-action=save-constants]')).click();
+    const saved = await downloads.next(30000);
+    assert.equal(saved.name, 'consts.txt');
+    assert.match(saved.text, /^Mutation: -?\d+\nMutationDiv: \d+\nTeamSize: 60\n/);
+    assert.match(saved.text, /\nFitString: \S+\n$/);
+  } finally {
+    await downloads.close();
+    await rm(work, { recursive: true, force: true });
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
+
+  const wide = await openPage(chromium.browser);
+  await wide.page.goto(`${url}index.html?fitString=a%E2%82%AC%F0%9F%98%80`);
+  assert.match(await answer(wide.page, 'OK'), /U\+20AC U\+1F600/);
+  await wide.page.close();
+});
+
 test('a paused page schedules nothing for three seconds', async () => {
   const { page, problems } = await openKestravin('', { watchScheduling: true });
   await press(page, MAIN, 'Step');

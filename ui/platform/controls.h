@@ -50,8 +50,14 @@ struct EditSpec {
   Rect rect;
   int id = 0;
   bool digitsOnly = false;  // the user can give digits only; the program may set any text
+  bool minus = false;       // with digitsOnly: the user may give a leading '-' too
   int maxChars = 0;         // the most characters the user can give it; 0 for no limit
 };
+
+/// Characters by their code points, as single-byte text can name any: "U+20AC U+1F600"; how
+/// the fields and the page's address name characters of more than one byte, which the
+/// program's texts cannot hold.
+std::string characterNames(std::u32string_view characters);
 
 /// A single-line field with a border. It scrolls to keep the caret in view; text set by the
 /// program is shown from its start. What the user types or pastes follows fieldKeeps

@@ -26,6 +26,23 @@ int typeOver(EditField& field, std::string_view text);
 /// Selects the whole text of a field and pastes `text` over it as the user would; false when
 /// the field refuses it.
 bool pasteOver(EditField& field, std::string_view text);
+/// How a field left by the user shows a text wider than itself: marked as cut, with the whole
+/// text shown on hover. Both empty when the field shows its text whole.
+struct FieldLook {
+  bool markedCut = false;
+  std::string hover;
+};
+FieldLook fieldLook(EditField& field);
+/// Where a message box of this backend stands on the screen: shown by `platform` with `text`,
+/// looked at and closed with its OK button. nullopt where the backend's boxes cannot be
+/// looked at from inside the program (Win32's, the page's: the page tests look at those).
+struct MessageBoxLook {
+  Rect screen;               // the screen's free area
+  Rect box;                  // the box, frame and caption included where the system tells them
+  Rect okButton;             // its OK button
+  bool textScrolls = false;  // the text is taller than the room it has and scrolls
+};
+std::optional<MessageBoxLook> lookAtMessageBox(Platform& platform, const std::string& text);
 /// Selects a row (-1 for none) as the user would, which notifies the list's window.
 void userSelect(ListBox& list, int row);
 /// The colour of one pixel of a buffer of this backend, in the pixels it is drawn in (zoomed

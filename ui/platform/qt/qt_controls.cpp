@@ -3,7 +3,9 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QValidator>
 #include <algorithm>
 
@@ -34,12 +36,26 @@ class FieldValidator : public QValidator {
       ++tail;
     }
     const qsizetype added = input.size() - head - tail;
-    // The program's texts are single bytes; a character beyond Latin-1 counts as one, and
-    // is no digit.
-    const QByteArray inserted = input.mid(head, added).toLatin1();
-    const int keep =
-        fieldKeeps(spec_, std::string_view(inserted.constData(), inserted.size()),
-                   static_cast<std::size_t>(old.size()), static_cast<std::size_t>(input.size()));
+    const QString typed = input.mid(head, added);
+    // The program's texts are single bytes: a character beyond Latin-1 is refused, named in a
+    // note beside the field.
+    std::u32string wide;
+    for (const char32_t c : typed.toStdU32String()) {
+      if (c > 0xFF) wide += c;
+    }
+    if (!wide.empty()) {
+      if (auto* edit = qobject_cast<QLineEdit*>(parent())) {
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
+                           toQt(refusedCharactersNote(wide)), edit);
+      }
+      return Invalid;
+    }
+    const QByteArray inserted = typed.toLatin1();
+    const QByteArray text = old.toLatin1();
+    const int keep = fieldKeeps(spec_, std::string_view(text.constData(), text.size()),
+                                static_cast<std::size_t>(head),
+                                static_cast<std::size_t>(old.size() - head - tail),
+                                std::string_view(inserted.constData(), inserted.size()));
     if (keep < 0) return Invalid;
     if (keep < added) {
       input.remove(head + keep, added - keep);
@@ -51,6 +67,50 @@ class FieldValidator : public QValidator {
  private:
   EditSpec spec_;
   QString accepted_;
+};
+
+// A line edit that, once left, ends a text wider than itself in an ellipsis, and shows the
+// whole text on hover and when it gets the focus: no value reads as another.
+class FieldEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+  /// Whether the text is wider than the room the field shows it in.
+  bool cut() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    // QLineEdit keeps two pixels free on either side of its contents.
+    const int room =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).width() - 4;
+    return fontMetrics().horizontalAdvance(text()) > room;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QLineEdit::paintEvent(event);
+    if (hasFocus() || !cut()) return;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect inner = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QString mark(QChar(0x2026));
+    QRect box = inner;
+    box.setLeft(inner.right() - fontMetrics().horizontalAdvance(mark) - 2);
+    QPainter painter(this);
+    painter.fillRect(box, palette().color(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(box, Qt::AlignCenter, mark);
+  }
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) {
+      setToolTip(cut() ? text() : QString());
+      if (!cut()) return true;
+    }
+    return QLineEdit::event(event);
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    if (cut()) QToolTip::showText(mapToGlobal(QPoint(0, height())), text(), this);
+  }
 };
 
 // A field the user leaves shows its text from the start again, as text set by the program.
@@ -180,7 +240,7 @@ bool QtCheckBox::checked() const {
 }
 
 QtEditField::QtEditField(const EditSpec& desc, QWidget* parent)
-    : QtControl(new QLineEdit(parent), desc.rect) {
+    : QtControl(new FieldEdit(parent), desc.rect) {
   edit()->setTextMargins(0, 0, 0, 0);
   edit()->setValidator(new FieldValidator(edit(), desc));
   new ShowStartOnLeave(edit());
@@ -189,6 +249,16 @@ QtEditField::QtEditField(const EditSpec& desc, QWidget* parent)
 
 std::string QtEditField::text() const {
   return widget_ ? fromQt(edit()->text()) : std::string();
+}
+
+bool QtEditField::markedCut() const {
+  auto* field = static_cast<FieldEdit*>(edit());
+  return field && !field->hasFocus() && field->cut();
+}
+
+std::string QtEditField::hoverText() const {
+  auto* field = static_cast<FieldEdit*>(edit());
+  return field && field->cut() ? fromQt(field->text()) : std::string();
 }
 
 void QtEditField::setText(std::string_view text) {

@@ -95,6 +95,12 @@ class QtEditField : public QtControl<EditField> {
   QtEditField(const EditSpec& desc, QWidget* parent);
   QLineEdit* edit() const { return static_cast<QLineEdit*>(widget_.data()); }
   std::string text() const override;
+  /// Whether the field, left by the user, ends its text in an ellipsis: it is wider than the
+  /// field.
+  bool markedCut() const;
+  /// The whole text, which hovering over the field shows when the text is wider than it; ""
+  /// when the field shows it whole.
+  std::string hoverText() const;
   void setText(std::string_view text) override;
 };
 

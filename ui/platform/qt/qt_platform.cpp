@@ -6,15 +6,19 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -32,6 +36,42 @@
 namespace kestravin::platform {
 
 namespace {
+
+// A modal box with the text and the buttons; true when OK was chosen. However long the text,
+// the box stays within the screen: the text scrolls and the buttons stay in view.
+bool showMessage(const std::string& text, const std::string& caption,
+                 QDialogButtonBox::StandardButtons buttons) {
+  QDialog box;
+  box.setWindowTitle(toQt(caption));
+  auto* label = new QLabel(toQt(text));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setMargin(8);
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(label);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* row = new QDialogButtonBox(buttons);
+  QObject::connect(row, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  QObject::connect(row, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&box);
+  layout->addWidget(scroll, 1);
+  layout->addWidget(row);
+  // As tall as the text needs, up to the screen's free height less the frame's.
+  const QRect screen = QGuiApplication::primaryScreen()
+                           ? QGuiApplication::primaryScreen()->availableGeometry()
+                           : QRect(0, 0, 800, 600);
+  const int width = std::min(460, screen.width() - 40);
+  label->setFixedWidth(width - 2 * layout->contentsMargins().left());
+  const int textHeight = label->heightForWidth(label->width());
+  const int rest = row->sizeHint().height() + 3 * layout->contentsMargins().top() + 60;
+  box.resize(width, std::min(textHeight + rest, screen.height() - 40));
+  label->setMinimumWidth(0);
+  label->setMaximumWidth(QWIDGETSIZE_MAX);
+  return box.exec() == QDialog::Accepted;
+}
 
 // The write end of the pipe that wakes the event loop when a termination signal arrives.
 volatile std::sig_atomic_t gTerminationFd = -1;
@@ -122,15 +162,12 @@ class QtPlatform : public Platform {
   }
 
   void messageBox(const std::string& text, const std::string& caption) override {
-    QMessageBox box(QMessageBox::NoIcon, toQt(caption), toQt(text), QMessageBox::Ok);
-    box.exec();
+    showMessage(text, caption, QDialogButtonBox::Ok);
   }
 
   void askOkCancel(const std::string& text, const std::string& caption,
                    std::function<void(bool ok)> answer) override {
-    QMessageBox box(QMessageBox::NoIcon, toQt(caption), toQt(text),
-                    QMessageBox::Ok | QMessageBox::Cancel);
-    answer(box.exec() == QMessageBox::Ok);
+    answer(showMessage(text, caption, QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
   }
 
   void askOpenFileName(const SaveDialogSpec& request,

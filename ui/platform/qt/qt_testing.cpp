@@ -1,8 +1,14 @@
 // The user's actions and the screen's pixels on the Qt backend, for tests and tools.
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <csignal>
 #include <stdexcept>
 
@@ -79,6 +85,36 @@ bool pasteOver(EditField& field, std::string_view text) {
   edit->selectAll();
   edit->paste();
   return edit->text() != before;
+}
+
+FieldLook fieldLook(EditField& field) {
+  const QtEditField& edit = own<QtEditField>(field);
+  return {edit.markedCut(), edit.hoverText()};
+}
+
+std::optional<MessageBoxLook> lookAtMessageBox(Platform& platform, const std::string& text) {
+  std::optional<MessageBoxLook> look;
+  QTimer::singleShot(0, [&look] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    MessageBoxLook seen;
+    if (const QScreen* screen = box->screen()) seen.screen = fromQt(screen->availableGeometry());
+    seen.box = fromQt(box->frameGeometry());
+    if (auto* buttons = box->findChild<QDialogButtonBox*>()) {
+      if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+        seen.okButton = fromQt(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()));
+      }
+    }
+    if (auto* scroll = box->findChild<QScrollArea*>()) {
+      seen.textScrolls = scroll->verticalScrollBar()->maximum() > 0;
+    }
+    look = seen;
+    if (auto* buttons = box->findChild<QDialogButtonBox*>()) {
+      if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->click();
+    }
+  });
+  platform.messageBox(text, "Error!!!");
+  return look;
 }
 
 void userSelect(ListBox& list, int row) {

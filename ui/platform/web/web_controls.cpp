@@ -71,8 +71,13 @@ void WebEditField::setText(std::string_view text) {
   kw_editWrite(handle(), text.data(), length(text));
 }
 
-int WebEditField::pageKeeps(std::string_view inserted, std::size_t before, std::size_t result) {
-  return fieldKeeps(spec_, inserted, before, result);
+int WebEditField::pageKeeps(std::string_view before, std::size_t at, std::size_t removed,
+                            std::string_view inserted) {
+  return fieldKeeps(spec_, before, at, removed, inserted);
+}
+
+void WebEditField::pageRefused(const std::u32string& characters) {
+  window_.platform().showNote(window_, refusedCharactersNote(characters));
 }
 
 WebListBox::WebListBox(WebWindow& window, const ListBoxSpec& desc)

@@ -28,11 +28,16 @@ class PageControl {
   virtual void pageSelect(int row) { (void)row; }
   /// How much the control keeps of what the user typed or pasted (see fieldKeeps); all of it
   /// but for an edit field.
-  virtual int pageKeeps(std::string_view inserted, std::size_t before, std::size_t result) {
+  virtual int pageKeeps(std::string_view before, std::size_t at, std::size_t removed,
+                        std::string_view inserted) {
     (void)before;
-    (void)result;
+    (void)at;
+    (void)removed;
     return static_cast<int>(inserted.size());
   }
+  /// The page refused characters the user gave the control that are not single bytes
+  /// (by their code points).
+  virtual void pageRefused(const std::u32string& characters) { (void)characters; }
 
  protected:
   WebWindow& window_;
@@ -85,7 +90,9 @@ class WebEditField : public WebControl<EditField> {
   WebEditField(WebWindow& window, const EditSpec& desc);
   std::string text() const override;
   void setText(std::string_view text) override;
-  int pageKeeps(std::string_view inserted, std::size_t before, std::size_t result) override;
+  int pageKeeps(std::string_view before, std::size_t at, std::size_t removed,
+                std::string_view inserted) override;
+  void pageRefused(const std::u32string& characters) override;
 
  private:
   EditSpec spec_;

@@ -38,7 +38,7 @@ mergeInto(LibraryManager.library, {
     node.element = element;
     KW.place(element, r[0], r[1], r[2], r[3]);
     KW.nodes[handle] = node;
-    if (kind === 2) KWFields.init(node, handle);
+    if (kind === 2) KWFields.init(node, handle, window);
     if (kind === 3) KWLists.init(node, handle, flag);
     // Fields and check boxes come before the buttons in the order Tab takes, as their window
     // reads: the options window's Ok and Cancel after the values they apply.

@@ -6,6 +6,25 @@ mergeInto(LibraryManager.library, {
     passTimer: 0,
     note: null,
     noteTimer: 0,
+
+    // Shows a note over the window `window` for a moment; a newer one replaces it.
+    showNote: function(window, text) {
+      var node = KW.nodes[window];
+      if (!node) return;
+      if (!KWTimers.note) {
+        KWTimers.note = document.createElement('div');
+        KWTimers.note.className = 'note';
+        KWTimers.note.setAttribute('role', 'status');
+      }
+      var note = KWTimers.note;
+      note.textContent = text;
+      note.style.left = (node.element.offsetLeft + 10) + 'px';
+      note.style.top = (node.element.offsetTop + 30) + 'px';
+      note.hidden = false;
+      KW.screen().appendChild(note);
+      clearTimeout(KWTimers.noteTimer);
+      KWTimers.noteTimer = setTimeout(function() { note.hidden = true; }, 1500);
+    },
   },
 
   kw_requestPassAfter__deps: ['$KWLoop', '$KWTimers'],
@@ -37,20 +56,6 @@ mergeInto(LibraryManager.library, {
 
   kw_showNote__deps: ['$KW', '$KWTimers'],
   kw_showNote: function(window, text, length) {
-    var node = KW.nodes[window];
-    if (!node) return;
-    if (!KWTimers.note) {
-      KWTimers.note = document.createElement('div');
-      KWTimers.note.className = 'note';
-      KWTimers.note.setAttribute('role', 'status');
-    }
-    var note = KWTimers.note;
-    note.textContent = KW.latin1(text, length);
-    note.style.left = (node.element.offsetLeft + 10) + 'px';
-    note.style.top = (node.element.offsetTop + 30) + 'px';
-    note.hidden = false;
-    KW.screen().appendChild(note);
-    clearTimeout(KWTimers.noteTimer);
-    KWTimers.noteTimer = setTimeout(function() { note.hidden = true; }, 1500);
+    KWTimers.showNote(window, KW.latin1(text, length));
   },
 });

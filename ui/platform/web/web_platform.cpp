@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -340,14 +341,26 @@ EMSCRIPTEN_KEEPALIVE char* kestravin_scratch(int size) {
 }
 
 /// How many characters of typed or pasted text an edit field keeps (-1: none, the text stays
-/// as it was): the scratch holds the inserted text; the field's text had `before` characters
-/// and would have `result` with all of it.
-EMSCRIPTEN_KEEPALIVE int kestravin_keeps(int field, int insertedLength, int before, int result) {
+/// as it was): the scratch holds the field's text of `before` characters, then the inserted
+/// text, which replaces `removed` characters at `at`.
+EMSCRIPTEN_KEEPALIVE int kestravin_keeps(int field, int before, int at, int removed,
+                                         int insertedLength) {
   auto* c = thePlatform ? thePlatform->control(field) : nullptr;
   if (!c) return -1;
-  const std::string_view inserted(kestravin_scratch(insertedLength),
-                                  static_cast<std::size_t>(insertedLength));
-  return c->pageKeeps(inserted, static_cast<std::size_t>(before), static_cast<std::size_t>(result));
+  const char* scratch = kestravin_scratch(before + insertedLength);
+  return c->pageKeeps(std::string_view(scratch, static_cast<std::size_t>(before)),
+                      static_cast<std::size_t>(at), static_cast<std::size_t>(removed),
+                      std::string_view(scratch + before, static_cast<std::size_t>(insertedLength)));
+}
+
+/// A field refused `count` characters that are not single bytes: the scratch holds their code
+/// points, four bytes each.
+EMSCRIPTEN_KEEPALIVE void kestravin_refused(int field, int count) {
+  auto* c = thePlatform ? thePlatform->control(field) : nullptr;
+  if (!c) return;
+  std::u32string characters(static_cast<std::size_t>(count), U'\0');
+  std::memcpy(characters.data(), kestravin_scratch(4 * count), characters.size() * 4);
+  c->pageRefused(characters);
 }
 
 /// The user chose a page element's action: the scratch holds its name, its argument and the

@@ -14,6 +14,8 @@ extern "C" {
 void kwt_click(int handle);
 int kwt_insert(int handle, const char* text, int length, int where, int paste);
 void kwt_selectAll(int handle);
+int kwt_fieldLook(int handle);
+void kwt_fieldTitle(int handle, char* text, int length);
 int kwt_chooseMenu(int handle, int id);
 void kwt_pressKey(int handle, int code, int ctrl, int shift);
 int kwt_copiedLength();
@@ -62,6 +64,19 @@ int typeOver(EditField& field, std::string_view text) {
 bool pasteOver(EditField& field, std::string_view text) {
   return kwt_insert(own<web::WebEditField>(field).handle(), text.data(),
                     static_cast<int>(text.size()), 2, 1) != 0;
+}
+
+FieldLook fieldLook(EditField& field) {
+  const int handle = own<web::WebEditField>(field).handle();
+  const int length = kwt_fieldLook(handle);
+  if (length < 0) return {};
+  std::string title(static_cast<std::size_t>(length), '\0');
+  kwt_fieldTitle(handle, title.data(), length);
+  return {true, title};
+}
+
+std::optional<MessageBoxLook> lookAtMessageBox(Platform&, const std::string&) {
+  return std::nullopt;
 }
 
 void userSelect(ListBox& list, int row) {

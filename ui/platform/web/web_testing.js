@@ -24,6 +24,19 @@ mergeInto(LibraryManager.library, {
     input.dispatchEvent(new InputEvent('input', {inputType: type, data: c, bubbles: true}));
     return input.value !== before ? 1 : 0;
   },
+  // How a field shows its text: -1 when whole; else the length of the whole text it shows on
+  // hover (its title), which kwt_fieldTitle reads, when it also marks the text as cut.
+  kwt_fieldLook__deps: ['$KW', '$KWFields'],
+  kwt_fieldLook: function(handle) {
+    var node = KW.nodes[handle];
+    if (!KWFields.look(node)) return -1;
+    var marked = getComputedStyle(node.element).textOverflow === 'ellipsis';
+    return marked ? node.element.title.length : -1;
+  },
+  kwt_fieldTitle__deps: ['$KW'],
+  kwt_fieldTitle: function(handle, text, length) {
+    KW.writeLatin1(KW.nodes[handle].element.title.slice(0, length), text);
+  },
   kwt_selectAll__deps: ['$KW'],
   kwt_selectAll: function(handle) {
     var input = KW.nodes[handle].element;

@@ -1,5 +1,7 @@
 #include "ui/platform/win32/win32_controls.h"
 
+#include <commctrl.h>
+
 #include <cstring>
 #include <optional>
 #include <string>
@@ -65,6 +67,89 @@ Win32EditField::Win32EditField(const EditSpec& desc, HWND parent)
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   original_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&filter)));
+  makeTip();
+}
+
+namespace {
+
+constexpr UINT_PTR kHoverTool = 0;
+constexpr UINT_PTR kFocusTool = 1;
+constexpr char kCutMark[] = "...";
+
+TOOLINFOA toolInfo(HWND field, UINT_PTR id) {
+  TOOLINFOA info{};
+  info.cbSize = TTTOOLINFOA_V1_SIZE;
+  info.hwnd = field;
+  info.uId = id;
+  info.lpszText = LPSTR_TEXTCALLBACKA;
+  return info;
+}
+
+}  // namespace
+
+void Win32EditField::makeTip() {
+  static const bool registered = [] {
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+    return InitCommonControlsEx(&controls) != FALSE;
+  }();
+  if (!registered) return;
+  tip_ = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                         instance(), nullptr);
+  if (!tip_) return;
+  TOOLINFOA hover = toolInfo(hwnd_, kHoverTool);
+  hover.uFlags = TTF_SUBCLASS;
+  GetClientRect(hwnd_, &hover.rect);
+  SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&hover));
+  TOOLINFOA focus = toolInfo(hwnd_, kFocusTool);
+  focus.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&focus));
+}
+
+void Win32EditField::showFocusTip(bool show) const {
+  if (!tip_) return;
+  TOOLINFOA focus = toolInfo(hwnd_, kFocusTool);
+  if (show) {
+    RECT box{};
+    GetWindowRect(hwnd_, &box);
+    SendMessageA(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(box.left, box.bottom));
+  }
+  SendMessageA(tip_, TTM_TRACKACTIVATE, show ? TRUE : FALSE, reinterpret_cast<LPARAM>(&focus));
+}
+
+bool Win32EditField::cut() const {
+  if (!hwnd_) return false;
+  const std::string shown = windowText(hwnd_);
+  HDC dc = GetDC(hwnd_);
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(hwnd_, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const auto margins = static_cast<DWORD>(SendMessageA(hwnd_, EM_GETMARGINS, 0, 0));
+  const int room = client.right - client.left - LOWORD(margins) - HIWORD(margins);
+  return extent.cx > room;
+}
+
+void Win32EditField::drawCutMark() const {
+  HDC dc = GetDC(hwnd_);
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(hwnd_, WM_GETFONT, 0, 0));
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, kCutMark, 3, &extent);
+  RECT box = client;
+  box.left = client.right - extent.cx - 2;
+  FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  DrawTextA(dc, kCutMark, 3, &box, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
 }
 
 namespace {
@@ -98,9 +183,10 @@ int Win32EditField::keeps(std::string_view inserted) const {
   DWORD start = 0;
   DWORD end = 0;
   send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  const auto before = static_cast<std::size_t>(std::max(GetWindowTextLengthA(hwnd_), 0));
+  const std::string before = windowText(hwnd_);
+  const std::size_t at = std::min<std::size_t>(start, before.size());
   const std::size_t selected = end > start ? end - start : 0;
-  return fieldKeeps(spec_, inserted, before, before - std::min(selected, before) + inserted.size());
+  return fieldKeeps(spec_, before, at, selected, inserted);
 }
 
 void Win32EditField::paste() {
@@ -131,16 +217,31 @@ LRESULT CALLBACK Win32EditField::filter(HWND hwnd, UINT message, WPARAM wparam, 
     self->paste();
     return 0;
   }
+  if (message == WM_NOTIFY) {
+    auto* asked = reinterpret_cast<NMTTDISPINFOA*>(lparam);
+    if (asked->hdr.hwndFrom == self->tip_ && asked->hdr.code == TTN_GETDISPINFOA) {
+      // The whole text, for a text the field cannot show whole; no tip otherwise.
+      self->tipText_ = self->cut() ? windowText(hwnd) : std::string();
+      asked->lpszText = self->tipText_.data();
+      return 0;
+    }
+  }
   const LRESULT result = CallWindowProcA(self->original_, hwnd, message, wparam, lparam);
   if (message == WM_KILLFOCUS) {
     CallWindowProcA(self->original_, hwnd, EM_SETSEL, 0, 0);
     CallWindowProcA(self->original_, hwnd, EM_SCROLLCARET, 0, 0);
+    self->showFocusTip(false);
+    InvalidateRect(hwnd, nullptr, TRUE);
   }
+  if (message == WM_SETFOCUS && self->cut()) self->showFocusTip(true);
+  if (message == WM_PAINT && self->markedCut()) self->drawCutMark();
   return result;
 }
 
 void Win32EditField::setText(std::string_view text) {
-  if (hwnd_) SetWindowTextA(hwnd_, std::string(text).c_str());
+  if (!hwnd_) return;
+  SetWindowTextA(hwnd_, std::string(text).c_str());
+  InvalidateRect(hwnd_, nullptr, TRUE);  // the mark follows the new text
 }
 
 // The player list expands tabs at the list box's default stops.

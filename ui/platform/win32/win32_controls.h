@@ -62,9 +62,21 @@ class Win32EditField : public EditField, public ControlBase {
   void setAccessibleName(std::string_view name) override { labelWith(name); }
   std::string text() const override { return windowText(hwnd_); }
   void setText(std::string_view text) override;
+  /// Whether the text is wider than the room the field shows it in. Left by the user, such a
+  /// field ends it in "..." and shows it whole on hover and, in a tip, while it has the focus.
+  bool cut() const;
+  bool markedCut() const { return cut() && GetFocus() != hwnd_; }
 
  private:
   static LRESULT CALLBACK filter(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  /// Draws the mark of a cut text over the field's right end.
+  void drawCutMark() const;
+  /// The tip that shows the whole text: on hover (tool 0) and while the field has the focus
+  /// (tool 1, placed under the field).
+  void makeTip();
+  void showFocusTip(bool show) const;
+  HWND tip_ = nullptr;
+  std::string tipText_;
   /// How many of `inserted`'s characters the field keeps when they replace its selection.
   int keeps(std::string_view inserted) const;
   /// Pastes what of the clipboard's text the field keeps; beeps when it keeps nothing.

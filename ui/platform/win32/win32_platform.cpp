@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ui/platform/win32/win32_focus_mark.h"
+#include "ui/platform/win32/win32_message_box.h"
 #include "ui/platform/win32/win32_surface.h"
 #include "ui/platform/win32/win32_util.h"
 #include "ui/platform/win32/win32_window.h"
@@ -103,12 +104,12 @@ class Win32Platform : public Platform {
   }
 
   void messageBox(const std::string& text, const std::string& caption) override {
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
+    showMessageBox(text, caption, false);
   }
 
   void askOkCancel(const std::string& text, const std::string& caption,
                    std::function<void(bool ok)> answer) override {
-    answer(MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OKCANCEL) == IDOK);
+    answer(showMessageBox(text, caption, true));
   }
 
   // The common open dialog: the file must exist.

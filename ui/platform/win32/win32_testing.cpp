@@ -91,6 +91,75 @@ bool pasteOver(EditField& field, std::string_view text) {
   return edit.text() != before;
 }
 
+FieldLook fieldLook(EditField& field) {
+  const Win32EditField& edit = own<Win32EditField>(field);
+  if (!edit.markedCut()) return {};
+  return {true, edit.text()};
+}
+
+namespace {
+
+std::optional<MessageBoxLook>* gLook = nullptr;
+
+Rect screenRect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// Inside the box's own loop: looks at the box of this thread, then presses its OK.
+void CALLBACK lookAtBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM found) {
+        char name[16] = {};
+        GetClassNameA(hwnd, name, sizeof(name));
+        if (std::strcmp(name, "#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&box));
+  if (!box) return;
+  KillTimer(nullptr, timer);
+  MessageBoxLook seen;
+  RECT area{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  seen.screen = {area.left, area.top, area.right - area.left, area.bottom - area.top};
+  seen.box = screenRect(box);
+  HWND ok = GetDlgItem(box, IDOK);
+  if (ok) seen.okButton = screenRect(ok);
+  // The text of a box too tall for the screen is an edit field that scrolls.
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM look) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        if ((GetWindowLongA(child, GWL_STYLE) & WS_VSCROLL) &&
+            GetScrollInfo(child, SB_VERT, &info) &&
+            info.nMax - info.nMin + 1 > static_cast<int>(info.nPage)) {
+          reinterpret_cast<MessageBoxLook*>(look)->textScrolls = true;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&seen));
+  *gLook = seen;
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+}  // namespace
+
+std::optional<MessageBoxLook> lookAtMessageBox(Platform& platform, const std::string& text) {
+  std::optional<MessageBoxLook> look;
+  gLook = &look;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, &lookAtBox);
+  platform.messageBox(text, "Error!!!");
+  KillTimer(nullptr, timer);
+  gLook = nullptr;
+  return look;
+}
+
 void userSelect(ListBox& list, int row) {
   Win32ListBox& box = own<Win32ListBox>(list);
   box.selectRow(row);
