@@ -10,10 +10,10 @@
 namespace kestravin::ui {
 
 /// Ids of the main window's entries and keys for the look of the windows.
-inline constexpr int kFirstZoomId = 330;  // one entry each of platform::kZooms, in order
-inline constexpr int kZoomInId = 334;
-inline constexpr int kZoomOutId = 335;
-inline constexpr int kHighContrastId = 336;
+inline constexpr int kFirstZoomId = 340;  // one entry each of platform::kZooms, in order
+inline constexpr int kZoomInId = 344;
+inline constexpr int kZoomOutId = 345;
+inline constexpr int kHighContrastId = 346;
 
 /// A zoom as the user writes it (1, 1.5 or 2, as on the command line and in a page's address);
 /// nullopt for anything else.

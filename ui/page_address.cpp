@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "config/decimal.h"
-#include "ui/look_menu.h"
 #include "config/option_fields.h"
+#include "ui/look_menu.h"
 #include "ui/platform/controls.h"
 
 namespace kestravin::ui {

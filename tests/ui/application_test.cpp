@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -101,6 +102,19 @@ TEST_F(Desktop, StartUpShowsTheMainWindowWithItsControlsAndTheFounders) {
   EXPECT_EQ(a.graphList().rowText(2), "Graph Total Population");
   EXPECT_EQ(a.graphList().rowData(7), 7);
   EXPECT_EQ(a.graphList().selectedRow(), 2);
+}
+
+// Each room adds its own entries to the main window's menu: two with one id would both answer
+// to whichever the shell finds first.
+TEST_F(Desktop, EveryMainMenuEntryHasAnIdOfItsOwn) {
+  CountingApp& a = startApp();
+  std::map<int, std::string> seen;
+  for (const platform::MenuItem& item : platform::testing::contextMenu(a.mainWindow())) {
+    if (item.id == 0) continue;  // a separator
+    const auto [at, fresh] = seen.emplace(item.id, item.text);
+    EXPECT_TRUE(fresh) << "\"" << item.text << "\" and \"" << at->second << "\" share id "
+                       << item.id;
+  }
 }
 
 TEST_F(Desktop, StatusPanelSeparatorAndBlueTextReachTheScreen) {
