@@ -35,7 +35,7 @@ constexpr std::string_view kNoWindowsMessage =
     "Kestravin cannot start: its windows could not be created.";
 constexpr std::string_view kReportLimitCaption = "Kestravin";
 
-const platform::FontSpec kUiFont{"Arial", 17};
+const platform::FontDesc kUiFont{"Arial", 17};
 
 // How long Fast simulates between two looks at the user's events.
 constexpr std::chrono::milliseconds kFastSlice{8};

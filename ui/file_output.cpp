@@ -58,9 +58,9 @@ bool writeFileWhole(const std::string& path, std::string_view bytes, std::string
 }
 
 void saveThroughDialog(platform::Platform& platform, platform::Window& owner,
-                       const platform::SaveDialogSpec& request,
+                       const platform::FileDialogDesc& request,
                        const std::function<std::string()>& make) {
-  platform::SaveDialogSpec asked = request;
+  platform::FileDialogDesc asked = request;
   asked.owner = &owner;
   const std::optional<std::string> path = platform.askSaveFileName(asked);
   if (!path || path->empty()) return;

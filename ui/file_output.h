@@ -16,7 +16,7 @@ bool writeFileWhole(const std::string& path, std::string_view bytes, std::string
 /// Asks the user where to save through the system's dialog, owned by `owner`, and writes the
 /// bytes that `make` gives there whole. A failure is shown in a box; a cancel does nothing.
 void saveThroughDialog(platform::Platform& platform, platform::Window& owner,
-                       const platform::SaveDialogSpec& request,
+                       const platform::FileDialogDesc& request,
                        const std::function<std::string()>& make);
 
 }  // namespace kestravin::ui

@@ -67,7 +67,7 @@ std::vector<std::string> problemLines(const std::vector<ParamProblem>& problems)
   return lines;
 }
 
-const platform::SaveDialogSpec kConstantsDialog{"", "consts.txt", "Kestravin constants file", "txt",
+const platform::FileDialogDesc kConstantsDialog{"", "consts.txt", "Kestravin constants file", "txt",
                                                 nullptr};
 constexpr std::string_view kNotUsed = ": this constants file is not used; the current run goes on.";
 constexpr std::string_view kNotOneWord =
@@ -223,7 +223,7 @@ void OptionsWindow::onMainMenu(int id) {
   if (shell_.released()) return;
   if (id == kSaveConstantsId) saveConstants();
   if (id != kOpenConstantsId) return;
-  platform::SaveDialogSpec request = kConstantsDialog;
+  platform::FileDialogDesc request = kConstantsDialog;
   request.title = "Open constants file";
   request.owner = &shell_.dialogOwner();
   shell_.platform().askOpenFileName(request, [this](std::optional<std::string> path) {
@@ -255,7 +255,7 @@ void OptionsWindow::saveConstants() {
     shell_.showError(std::string(kNotOneWord));
     return;
   }
-  platform::SaveDialogSpec request = kConstantsDialog;
+  platform::FileDialogDesc request = kConstantsDialog;
   request.title = "Save constants file";
   saveThroughDialog(shell_.platform(), shell_.dialogOwner(), request,
                     [&setup] { return formatConstants(setup->params); });

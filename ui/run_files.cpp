@@ -12,7 +12,7 @@ namespace kestravin::ui {
 
 namespace {
 
-const platform::SaveDialogSpec kRunFileDialog{"", "kestravin.run", "Kestravin run", "run", nullptr};
+const platform::FileDialogDesc kRunFileDialog{"", "kestravin.run", "Kestravin run", "run", nullptr};
 constexpr std::string_view kNoMemory = "Out of memory: the run cannot be saved.";
 
 }  // namespace
@@ -41,14 +41,14 @@ void RunFiles::save() {
     shell_.showError(std::string(kNoMemory));
     return;
   }
-  platform::SaveDialogSpec request = kRunFileDialog;
+  platform::FileDialogDesc request = kRunFileDialog;
   request.title = "Save run";
   saveThroughDialog(shell_.platform(), shell_.dialogOwner(), request,
                     [&bytes] { return std::move(bytes); });
 }
 
 void RunFiles::open() {
-  platform::SaveDialogSpec request = kRunFileDialog;
+  platform::FileDialogDesc request = kRunFileDialog;
   request.title = "Open run";
   request.owner = &shell_.dialogOwner();
   shell_.platform().askOpenFileName(request, [this](std::optional<std::string> path) {

@@ -26,9 +26,9 @@ class ConstantsFilesTest : public Desktop {
   void SetUp() override {
     Desktop::SetUp();
     test::testPlatform().setSaveDialogHandler(
-        [this](const platform::SaveDialogSpec&) { return (folder / "saved.txt").string(); });
+        [this](const platform::FileDialogDesc&) { return (folder / "saved.txt").string(); });
     test::testPlatform().setOpenDialogHandler(
-        [this](const platform::SaveDialogSpec&) { return opened; });
+        [this](const platform::FileDialogDesc&) { return opened; });
   }
   void TearDown() override {
     test::testPlatform().setSaveDialogHandler({});

@@ -123,7 +123,7 @@ class GraphExport : public Desktop {
     }
     click(a.mainButton(ui::kGraphsId));
     for (int k = 0; k < 3; ++k) pass();
-    test::testPlatform().setSaveDialogHandler([this](const platform::SaveDialogSpec& request) {
+    test::testPlatform().setSaveDialogHandler([this](const platform::FileDialogDesc& request) {
       asked.push_back(request);
       return answer;
     });
@@ -135,7 +135,7 @@ class GraphExport : public Desktop {
   }
 
   std::optional<std::string> answer;
-  std::vector<platform::SaveDialogSpec> asked;
+  std::vector<platform::FileDialogDesc> asked;
 };
 
 TEST_F(GraphExport, SavePictureWritesExactlyThePixelsOfTheGraphBuffer) {
@@ -206,7 +206,7 @@ TEST_F(GraphExport, SaveDataWritesWhatTheSimulatorWritesForTheSameSeed) {
   click(a.mainButton(ui::kStartStopId));
   passUntil([&] { return a.controller().finished(); });
   click(a.mainButton(ui::kGraphsId));
-  test::testPlatform().setSaveDialogHandler([this](const platform::SaveDialogSpec& request) {
+  test::testPlatform().setSaveDialogHandler([this](const platform::FileDialogDesc& request) {
     asked.push_back(request);
     return std::optional<std::string>((folder / "history.csv").string());
   });

@@ -8,25 +8,25 @@
 namespace kestravin {
 namespace {
 
-using platform::EditSpec;
+using platform::EditDesc;
 using platform::fieldKeeps;
 
-EditSpec field(bool digitsOnly, int maxChars, bool minus = false) {
-  EditSpec spec;
-  spec.digitsOnly = digitsOnly;
-  spec.minus = minus;
-  spec.maxChars = maxChars;
-  return spec;
+EditDesc field(bool digitsOnly, int maxChars, bool minus = false) {
+  EditDesc desc;
+  desc.digitsOnly = digitsOnly;
+  desc.minus = minus;
+  desc.maxChars = maxChars;
+  return desc;
 }
 
 // The field's text before, and what the user puts in over `removed` characters at `at`.
-int keeps(const EditSpec& spec, const std::string& before, std::size_t at, std::size_t removed,
+int keeps(const EditDesc& field, const std::string& before, std::size_t at, std::size_t removed,
           const std::string& inserted) {
-  return fieldKeeps(spec, before, at, removed, inserted);
+  return fieldKeeps(field, before, at, removed, inserted);
 }
 
 TEST(FieldRule, NumberFieldsTakeDigitsUpToTheirLimitAndCutAPasteToFit) {
-  const EditSpec number = field(true, 7);
+  const EditDesc number = field(true, 7);
   EXPECT_EQ(keeps(number, "123456", 6, 0, "7"), 1);
   EXPECT_EQ(keeps(number, "1234567", 7, 0, "8"), -1) << "a full field";
   EXPECT_EQ(keeps(number, "1", 0, 1, "123456789"), 7) << "a paste over the text, cut to fit";
@@ -41,7 +41,7 @@ TEST(FieldRule, NumberFieldsTakeDigitsUpToTheirLimitAndCutAPasteToFit) {
 }
 
 TEST(FieldRule, AFieldOfNegativeValuesTakesOneLeadingMinusTypedOrPasted) {
-  const EditSpec startYear = field(true, 11, true);
+  const EditDesc startYear = field(true, 11, true);
   EXPECT_EQ(keeps(startYear, "", 0, 0, "-"), 1);
   EXPECT_EQ(keeps(startYear, "-", 1, 0, "5"), 1) << "-5 typed";
   EXPECT_EQ(keeps(startYear, "5", 0, 0, "-"), 1) << "a sign put before the digits";

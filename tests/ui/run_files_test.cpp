@@ -22,9 +22,9 @@ class RunFilesTest : public Desktop {
   void SetUp() override {
     Desktop::SetUp();
     test::testPlatform().setSaveDialogHandler(
-        [this](const platform::SaveDialogSpec&) { return (folder / "moment.run").string(); });
+        [this](const platform::FileDialogDesc&) { return (folder / "moment.run").string(); });
     test::testPlatform().setOpenDialogHandler(
-        [this](const platform::SaveDialogSpec&) { return opened; });
+        [this](const platform::FileDialogDesc&) { return opened; });
   }
   void TearDown() override {
     test::testPlatform().setSaveDialogHandler({});

@@ -46,7 +46,7 @@ class CheckBox : public Control {
 };
 
 /// What an edit field is and what its user may give it.
-struct EditSpec {
+struct EditDesc {
   Rect rect;
   int id = 0;
   bool digitsOnly = false;  // the user can give digits only; the program may set any text
@@ -64,12 +64,12 @@ std::string characterNames(std::u32string_view characters);
 /// (field_rule.h).
 class EditField : public Control {
  public:
-  /// Replaces the text, whatever it holds: the spec's limits bind the user only.
+  /// Replaces the text, whatever it holds: the field's limits bind the user only.
   virtual void setText(std::string_view text) = 0;
 };
 
 /// Where a list box is and where its columns start.
-struct ListBoxSpec {
+struct ListBoxDesc {
   Rect rect;
   int id = 0;
   std::vector<int> tabStops;  // x of each column after the first, from the list's left edge

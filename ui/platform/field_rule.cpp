@@ -12,7 +12,7 @@ bool isDigit(char c) {
 
 }  // namespace
 
-int fieldKeeps(const EditSpec& field, std::string_view before, std::size_t at, std::size_t removed,
+int fieldKeeps(const EditDesc& field, std::string_view before, std::size_t at, std::size_t removed,
                std::string_view inserted) {
   at = std::min(at, before.size());
   removed = std::min(removed, before.size() - at);

@@ -17,7 +17,7 @@ namespace kestravin::platform {
 /// '-' where field.minus allows it), or nothing of them fits. No field grows past
 /// `field.maxChars` characters (0: no limit) or past its length before, so what does not fit
 /// is cut off the inserted text's end.
-int fieldKeeps(const EditSpec& field, std::string_view before, std::size_t at, std::size_t removed,
+int fieldKeeps(const EditDesc& field, std::string_view before, std::size_t at, std::size_t removed,
                std::string_view inserted);
 
 /// The note a field shows when it refuses characters that are not single bytes, naming them:

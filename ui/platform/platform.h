@@ -24,7 +24,7 @@
 namespace kestravin::platform {
 
 /// What a save or open dialog asks for (an open dialog has no use for the file name).
-struct SaveDialogSpec {
+struct FileDialogDesc {
   std::string title;
   std::string fileName;     // suggested
   std::string typeName;     // the kind of file, as the user knows it: "PNG picture"
@@ -40,11 +40,11 @@ class Platform {
   /// Registers a window class by name; false when it cannot be registered.
   virtual bool registerClass(const std::string& name) = 0;
   /// Creates a window, hidden when top-level; nullptr when its class is not registered.
-  virtual std::unique_ptr<Window> createWindow(const WindowSpec& desc) = 0;
+  virtual std::unique_ptr<Window> createWindow(const WindowDesc& desc) = 0;
   /// An off-screen buffer of `size` pixels, black, owned by the caller.
   virtual std::unique_ptr<Buffer> createBuffer(Size size) = 0;
   /// The font nearest to `desc` the system has, owned by the caller.
-  virtual std::unique_ptr<Font> createFont(const FontSpec& desc) = 0;
+  virtual std::unique_ptr<Font> createFont(const FontDesc& desc) = 0;
   /// A modal box with one OK button, without owner window.
   virtual void messageBox(const std::string& text, const std::string& caption) = 0;
   /// A modal question with OK and Cancel, without owner window; `answer` hears whether OK
@@ -53,12 +53,12 @@ class Platform {
                            std::function<void(bool ok)> answer) = 0;
   /// The system's modal save dialog, which itself asks before an existing file is replaced:
   /// the chosen file name in the system's encoding, or nullopt when the user cancelled.
-  virtual std::optional<std::string> askSaveFileName(const SaveDialogSpec& request) = 0;
+  virtual std::optional<std::string> askSaveFileName(const FileDialogDesc& request) = 0;
   /// The system's dialog to open a file of the request's kind: `answer` hears the chosen
   /// file's name in the system's encoding, or nullopt when the user cancelled; before the call
   /// returns on the desktop, later in a page (whose chosen file is first copied where the
   /// program can read it).
-  virtual void askOpenFileName(const SaveDialogSpec& request,
+  virtual void askOpenFileName(const FileDialogDesc& request,
                                std::function<void(std::optional<std::string>)> answer) = 0;
   /// The program has written, whole, the file a save dialog named. A backend whose files live
   /// apart from the user's (a browser's download) hands it on; the others need do nothing.

@@ -11,12 +11,12 @@
 namespace kestravin::platform {
 
 /// A font description: face name and character cell height in pixels. TrueType is preferred.
-struct FontSpec {
+struct FontDesc {
   std::string face;
   int cellHeight = 0;
 };
 
-/// A font made from a FontSpec by the backend; owned by its creator.
+/// A font made from a FontDesc by the backend; owned by its creator.
 class Font {
  public:
   virtual ~Font() = default;

@@ -17,7 +17,7 @@ bool TestingPlatform::registerClass(const std::string& name) {
 
 // A class registered before (by an earlier start-up in the same process) stays registered
 // in the real platform: its windows are refused here too.
-std::unique_ptr<Window> TestingPlatform::createWindow(const WindowSpec& desc) {
+std::unique_ptr<Window> TestingPlatform::createWindow(const WindowDesc& desc) {
   return refused(desc.className) ? nullptr : real_.createWindow(desc);
 }
 
@@ -38,7 +38,7 @@ void TestingPlatform::askOkCancel(const std::string& text, const std::string& ca
   }
 }
 
-std::optional<std::string> TestingPlatform::askSaveFileName(const SaveDialogSpec& request) {
+std::optional<std::string> TestingPlatform::askSaveFileName(const FileDialogDesc& request) {
   return saveDialogs_ ? saveDialogs_(request) : real_.askSaveFileName(request);
 }
 

@@ -96,7 +96,7 @@ void requestTermination();
 class TestingPlatform : public Platform {
  public:
   using MessageHandler = std::function<void(const std::string& text, const std::string& caption)>;
-  using SaveDialogHandler = std::function<std::optional<std::string>(const SaveDialogSpec&)>;
+  using SaveDialogHandler = std::function<std::optional<std::string>(const FileDialogDesc&)>;
 
   explicit TestingPlatform(Platform& real, std::vector<std::string> refusedClasses = {});
 
@@ -112,14 +112,14 @@ class TestingPlatform : public Platform {
   void setOpenDialogHandler(SaveDialogHandler handler) { openDialogs_ = std::move(handler); }
 
   bool registerClass(const std::string& name) override;
-  std::unique_ptr<Window> createWindow(const WindowSpec& desc) override;
+  std::unique_ptr<Window> createWindow(const WindowDesc& desc) override;
   std::unique_ptr<Buffer> createBuffer(Size size) override { return real_.createBuffer(size); }
-  std::unique_ptr<Font> createFont(const FontSpec& desc) override { return real_.createFont(desc); }
+  std::unique_ptr<Font> createFont(const FontDesc& desc) override { return real_.createFont(desc); }
   void messageBox(const std::string& text, const std::string& caption) override;
   void askOkCancel(const std::string& text, const std::string& caption,
                    std::function<void(bool ok)> answer) override;
-  std::optional<std::string> askSaveFileName(const SaveDialogSpec& request) override;
-  void askOpenFileName(const SaveDialogSpec& request,
+  std::optional<std::string> askSaveFileName(const FileDialogDesc& request) override;
+  void askOpenFileName(const FileDialogDesc& request,
                        std::function<void(std::optional<std::string>)> answer) override {
     if (openDialogs_) {
       answer(openDialogs_(request));

@@ -8,7 +8,7 @@
 #include "ui/platform/geometry.h"
 #include "ui/platform/surface.h"
 
-// Windows: what the program asks of one (WindowSpec, Window), and what it hears from one
+// Windows: what the program asks of one (WindowDesc, Window), and what it hears from one
 // (WindowHandler): paints, control events, context menus and keys.
 namespace kestravin::platform {
 
@@ -81,7 +81,7 @@ enum class WindowKind {
 };
 
 /// What a window is made as.
-struct WindowSpec {
+struct WindowDesc {
   std::string className;  // registered with Platform::registerClass first
   std::string title;
   WindowKind kind = WindowKind::kChild;
@@ -133,9 +133,9 @@ class Window {
   /// Makes a check box, not ticked, at `rect`; its clicks are reported with `id`.
   virtual CheckBox& addCheckBox(std::string_view text, const Rect& rect, int id) = 0;
   /// Makes an empty edit field as `desc` describes it.
-  virtual EditField& addEditField(const EditSpec& desc) = 0;
+  virtual EditField& addEditField(const EditDesc& desc) = 0;
   /// Makes an empty list box as `desc` describes it.
-  virtual ListBox& addListBox(const ListBoxSpec& desc) = 0;
+  virtual ListBox& addListBox(const ListBoxDesc& desc) = 0;
 };
 
 }  // namespace kestravin::platform

@@ -17,7 +17,7 @@
 
 namespace {
 
-using kestravin::platform::FontSpec;
+using kestravin::platform::FontDesc;
 using kestravin::platform::QtFont;
 
 // Room around the pen for glyphs that reach left of it or above and below the cell.
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUT.inc\n", argv[0]);
     return 2;
   }
-  const QtFont font(FontSpec{"Arial", 17});
+  const QtFont font(FontDesc{"Arial", 17});
   std::vector<bool> bits;
   std::map<std::vector<bool>, std::size_t> stored;  // a mask met before is stored once
   std::string glyphs;

@@ -19,7 +19,7 @@ namespace {
 // program sets is not checked.
 class FieldValidator : public QValidator {
  public:
-  FieldValidator(QLineEdit* edit, const EditSpec& spec) : QValidator(edit), spec_(spec) {
+  FieldValidator(QLineEdit* edit, const EditDesc& desc) : QValidator(edit), fieldDesc_(desc) {
     // While a change is validated the field still holds the text before it.
     QObject::connect(edit, &QLineEdit::textChanged, this,
                      [this](const QString& text) { accepted_ = text; });
@@ -52,7 +52,7 @@ class FieldValidator : public QValidator {
     }
     const QByteArray inserted = typed.toLatin1();
     const QByteArray text = old.toLatin1();
-    const int keep = fieldKeeps(spec_, std::string_view(text.constData(), text.size()),
+    const int keep = fieldKeeps(fieldDesc_, std::string_view(text.constData(), text.size()),
                                 static_cast<std::size_t>(head),
                                 static_cast<std::size_t>(old.size() - head - tail),
                                 std::string_view(inserted.constData(), inserted.size()));
@@ -65,7 +65,7 @@ class FieldValidator : public QValidator {
   }
 
  private:
-  EditSpec spec_;
+  EditDesc fieldDesc_;
   QString accepted_;
 };
 
@@ -239,7 +239,7 @@ bool QtCheckBox::checked() const {
   return widget_ && box()->isChecked();
 }
 
-QtEditField::QtEditField(const EditSpec& desc, QWidget* parent)
+QtEditField::QtEditField(const EditDesc& desc, QWidget* parent)
     : QtControl(new FieldEdit(parent), desc.rect) {
   edit()->setTextMargins(0, 0, 0, 0);
   edit()->setValidator(new FieldValidator(edit(), desc));
@@ -267,7 +267,7 @@ void QtEditField::setText(std::string_view text) {
   edit()->setCursorPosition(0);  // a text longer than the field shows its start
 }
 
-QtListBox::QtListBox(const ListBoxSpec& desc, QWidget* parent, const CommandSink& sink)
+QtListBox::QtListBox(const ListBoxDesc& desc, QWidget* parent, const CommandSink& sink)
     : QtControl(new QListWidget(parent), desc.rect) {
   list()->setSelectionMode(QAbstractItemView::SingleSelection);
   list()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -92,7 +92,7 @@ class QtCheckBox : public QtControl<CheckBox> {
 /// A line edit without text margins; what the user types or pastes follows fieldKeeps.
 class QtEditField : public QtControl<EditField> {
  public:
-  QtEditField(const EditSpec& desc, QWidget* parent);
+  QtEditField(const EditDesc& desc, QWidget* parent);
   QLineEdit* edit() const { return static_cast<QLineEdit*>(widget_.data()); }
   std::string text() const override;
   /// Whether the field, left by the user, ends its text in an ellipsis: it is wider than the
@@ -108,7 +108,7 @@ class QtEditField : public QtControl<EditField> {
 /// draws tab-separated parts of its rows at the given tab stops.
 class QtListBox : public QtControl<ListBox> {
  public:
-  QtListBox(const ListBoxSpec& desc, QWidget* parent, const CommandSink& sink);
+  QtListBox(const ListBoxDesc& desc, QWidget* parent, const CommandSink& sink);
   QListWidget* list() const { return static_cast<QListWidget*>(widget_.data()); }
   void followLook() override;
 

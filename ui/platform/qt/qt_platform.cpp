@@ -133,7 +133,7 @@ class QtPlatform : public Platform {
     return true;
   }
 
-  std::unique_ptr<Window> createWindow(const WindowSpec& desc) override {
+  std::unique_ptr<Window> createWindow(const WindowDesc& desc) override {
     if (!classes_.count(desc.className)) return nullptr;
     QtWindow* parent = nullptr;
     if (desc.kind == WindowKind::kChild) {
@@ -157,7 +157,7 @@ class QtPlatform : public Platform {
     return std::make_unique<ImageSurface>(size);
   }
 
-  std::unique_ptr<Font> createFont(const FontSpec& desc) override {
+  std::unique_ptr<Font> createFont(const FontDesc& desc) override {
     return std::make_unique<QtFont>(desc);
   }
 
@@ -170,7 +170,7 @@ class QtPlatform : public Platform {
     answer(showMessage(text, caption, QDialogButtonBox::Ok | QDialogButtonBox::Cancel));
   }
 
-  void askOpenFileName(const SaveDialogSpec& request,
+  void askOpenFileName(const FileDialogDesc& request,
                        std::function<void(std::optional<std::string>)> answer) override {
     QWidget* owner =
         request.owner ? static_cast<QtWindow*>(request.owner)->canvasWidget() : nullptr;
@@ -182,7 +182,7 @@ class QtPlatform : public Platform {
                           : std::optional<std::string>(QFile::encodeName(file).toStdString()));
   }
 
-  std::optional<std::string> askSaveFileName(const SaveDialogSpec& request) override {
+  std::optional<std::string> askSaveFileName(const FileDialogDesc& request) override {
     QWidget* owner =
         request.owner ? static_cast<QtWindow*>(request.owner)->canvasWidget() : nullptr;
     QFileDialog dialog(owner, toQt(request.title));

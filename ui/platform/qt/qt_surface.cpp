@@ -73,7 +73,7 @@ void setQtLook(const Look& look) {
   lookNow() = look;
 }
 
-QtFont::QtFont(const FontSpec& desc) : desc_(desc) {}
+QtFont::QtFont(const FontDesc& desc) : desc_(desc) {}
 
 const QFont& QtFont::at(double zoom) const {
   const int cell = std::max(zoomed(desc_.cellHeight, zoom), 1);

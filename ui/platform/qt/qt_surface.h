@@ -20,7 +20,7 @@ void setQtLook(const Look& look);
 /// cell height (zoomed by the look), drawn without antialiasing.
 class QtFont : public Font {
  public:
-  explicit QtFont(const FontSpec& desc);
+  explicit QtFont(const FontDesc& desc);
   /// The font at the current look's zoom.
   const QFont& font() const { return at(qtLook().zoom); }
   /// The font at `zoom`: its cell height zoomed, so the letters are drawn larger, not
@@ -28,7 +28,7 @@ class QtFont : public Font {
   const QFont& at(double zoom) const;
 
  private:
-  FontSpec desc_;
+  FontDesc desc_;
   mutable std::map<int, QFont> made_;  // by cell height in pixels
 };
 

@@ -142,7 +142,7 @@ void WindowSurface::changed(const QRect& rect) {
   canvas_.update(rect);
 }
 
-QtWindow::QtWindow(const WindowSpec& desc, QtWindow* parent)
+QtWindow::QtWindow(const WindowDesc& desc, QtWindow* parent)
     : desc_(desc),
       parent_(parent),
       canvas_(new Canvas(*this, parent ? parent->canvasWidget() : nullptr)),
@@ -331,11 +331,11 @@ CheckBox& QtWindow::addCheckBox(std::string_view text, const Rect& rect, int id)
   return keep(std::make_unique<QtCheckBox>(text, rect, id, canvas_, commandSink()));
 }
 
-EditField& QtWindow::addEditField(const EditSpec& desc) {
+EditField& QtWindow::addEditField(const EditDesc& desc) {
   return keep(std::make_unique<QtEditField>(desc, canvas_));
 }
 
-ListBox& QtWindow::addListBox(const ListBoxSpec& desc) {
+ListBox& QtWindow::addListBox(const ListBoxDesc& desc) {
   return keep(std::make_unique<QtListBox>(desc, canvas_, commandSink()));
 }
 

@@ -52,7 +52,7 @@ class QtWindow : public Window {
   static constexpr int kBorder = 1;
 
   /// A child when `parent` is given; the parent must outlive the call, not the child.
-  QtWindow(const WindowSpec& desc, QtWindow* parent);
+  QtWindow(const WindowDesc& desc, QtWindow* parent);
   ~QtWindow() override;
 
   bool isTopLevel() const { return desc_.kind != WindowKind::kChild; }
@@ -76,8 +76,8 @@ class QtWindow : public Window {
 
   Button& addButton(std::string_view text, const Rect& rect, int id) override;
   CheckBox& addCheckBox(std::string_view text, const Rect& rect, int id) override;
-  EditField& addEditField(const EditSpec& desc) override;
-  ListBox& addListBox(const ListBoxSpec& desc) override;
+  EditField& addEditField(const EditDesc& desc) override;
+  ListBox& addListBox(const ListBoxDesc& desc) override;
 
   /// The window's context menu as the handler describes it now, each action carrying its id;
   /// nullptr when there is none.
@@ -116,7 +116,7 @@ class QtWindow : public Window {
     return ref;
   }
 
-  WindowSpec desc_;
+  WindowDesc desc_;
   QtWindow* parent_ = nullptr;
   std::vector<QtWindow*> children_;
   std::unique_ptr<ExposeWatch> exposeWatch_;

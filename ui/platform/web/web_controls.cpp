@@ -58,8 +58,8 @@ void WebCheckBox::pageClick() {
   window_.command(id_, ControlEvent::kClicked);
 }
 
-WebEditField::WebEditField(WebWindow& window, const EditSpec& desc)
-    : WebControl(window, kEditKind, {}, desc.rect, desc.digitsOnly ? 1 : 0), spec_(desc) {}
+WebEditField::WebEditField(WebWindow& window, const EditDesc& desc)
+    : WebControl(window, kEditKind, {}, desc.rect, desc.digitsOnly ? 1 : 0), fieldDesc_(desc) {}
 
 std::string WebEditField::text() const {
   std::string text(static_cast<std::size_t>(kw_editLength(handle())), '\0');
@@ -73,14 +73,14 @@ void WebEditField::setText(std::string_view text) {
 
 int WebEditField::pageKeeps(std::string_view before, std::size_t at, std::size_t removed,
                             std::string_view inserted) {
-  return fieldKeeps(spec_, before, at, removed, inserted);
+  return fieldKeeps(fieldDesc_, before, at, removed, inserted);
 }
 
 void WebEditField::pageRefused(const std::u32string& characters) {
   window_.platform().showNote(window_, refusedCharactersNote(characters));
 }
 
-WebListBox::WebListBox(WebWindow& window, const ListBoxSpec& desc)
+WebListBox::WebListBox(WebWindow& window, const ListBoxDesc& desc)
     : WebControl(window, kListKind, {}, desc.rect, kRowHeight), id_(desc.id) {
   kw_listTabStops(handle(), desc.tabStops.data(), static_cast<int>(desc.tabStops.size()));
 }

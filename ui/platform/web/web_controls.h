@@ -87,7 +87,7 @@ class WebCheckBox : public WebControl<CheckBox> {
 /// fieldKeeps.
 class WebEditField : public WebControl<EditField> {
  public:
-  WebEditField(WebWindow& window, const EditSpec& desc);
+  WebEditField(WebWindow& window, const EditDesc& desc);
   std::string text() const override;
   void setText(std::string_view text) override;
   int pageKeeps(std::string_view before, std::size_t at, std::size_t removed,
@@ -95,7 +95,7 @@ class WebEditField : public WebControl<EditField> {
   void pageRefused(const std::u32string& characters) override;
 
  private:
-  EditSpec spec_;
+  EditDesc fieldDesc_;
 };
 
 /// A single-selection list whose rows live here and are shown a screenful at a time, so that
@@ -105,7 +105,7 @@ class WebListBox : public WebControl<ListBox> {
  public:
   static constexpr int kRowHeight = 18;  // as the desktop's list rows in its font
 
-  WebListBox(WebWindow& window, const ListBoxSpec& desc);
+  WebListBox(WebWindow& window, const ListBoxDesc& desc);
   ~WebListBox() override;
 
   std::string text() const override { return {}; }

@@ -45,7 +45,7 @@ bool WebPlatform::registerClass(const std::string& name) {
   return true;
 }
 
-std::unique_ptr<Window> WebPlatform::createWindow(const WindowSpec& desc) {
+std::unique_ptr<Window> WebPlatform::createWindow(const WindowDesc& desc) {
   if (!classes_.count(desc.className)) return nullptr;
   WebWindow* parent = nullptr;
   if (desc.kind == WindowKind::kChild) {
@@ -59,7 +59,7 @@ std::unique_ptr<Buffer> WebPlatform::createBuffer(Size size) {
   return std::make_unique<PixelSurface>(size);
 }
 
-std::unique_ptr<Font> WebPlatform::createFont(const FontSpec& desc) {
+std::unique_ptr<Font> WebPlatform::createFont(const FontDesc& desc) {
   (void)desc;  // one font: the desktop's Arial at cell height 17, as a glyph atlas
   return std::make_unique<AtlasFont>(GlyphAtlas::builtIn());
 }
@@ -101,7 +101,7 @@ void WebPlatform::postQuit() {
   requestPass();
 }
 
-void WebPlatform::askOpenFileName(const SaveDialogSpec& request,
+void WebPlatform::askOpenFileName(const FileDialogDesc& request,
                                   std::function<void(std::optional<std::string>)> answer) {
   opening_ = std::move(answer);
   const std::string extension = "." + request.extension;
@@ -154,7 +154,7 @@ void WebPlatform::copyText(std::string_view text) {
   kw_copyText(text.data(), length(text));
 }
 
-std::optional<std::string> WebPlatform::askSaveFileName(const SaveDialogSpec& request) {
+std::optional<std::string> WebPlatform::askSaveFileName(const FileDialogDesc& request) {
   std::error_code ec;
   std::filesystem::create_directories(std::string(kSaved), ec);
   // The suggested name without any folder part, with its extension.

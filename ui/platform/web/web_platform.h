@@ -25,9 +25,9 @@ class WebPlatform : public Platform {
   ~WebPlatform() override;
 
   bool registerClass(const std::string& name) override;
-  std::unique_ptr<Window> createWindow(const WindowSpec& desc) override;
+  std::unique_ptr<Window> createWindow(const WindowDesc& desc) override;
   std::unique_ptr<Buffer> createBuffer(Size size) override;
-  std::unique_ptr<Font> createFont(const FontSpec& desc) override;
+  std::unique_ptr<Font> createFont(const FontDesc& desc) override;
   /// Shown over the page; the main loop waits until it is closed.
   void messageBox(const std::string& text, const std::string& caption) override;
   /// Shown over the page as a message box is; the answer comes as an event of the page.
@@ -38,7 +38,7 @@ class WebPlatform : public Platform {
   void postQuit() override;
   void wake() override { requestPass(); }
   void wakeAt(std::chrono::steady_clock::time_point when) override;
-  void askOpenFileName(const SaveDialogSpec& request,
+  void askOpenFileName(const FileDialogDesc& request,
                        std::function<void(std::optional<std::string>)> answer) override;
   void showNote(Window& by, const std::string& text) override;
   void yield() override {}
@@ -67,7 +67,7 @@ class WebPlatform : public Platform {
   /// A page has no folder of the user's to save into: the file is written in the page's own
   /// files, under the name asked for, and then goes to the user as a download (fileSaved),
   /// where the browser decides, or asks, where it is kept.
-  std::optional<std::string> askSaveFileName(const SaveDialogSpec& request) override;
+  std::optional<std::string> askSaveFileName(const FileDialogDesc& request) override;
   void fileSaved(const std::string& path) override;
   /// A page is not asked to end; leaving it while a report is written asks the user first.
   void closeOnTermination(Window& window) override { (void)window; }

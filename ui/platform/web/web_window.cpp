@@ -33,7 +33,7 @@ void WindowSurface::changed(const Rect& rect) {
   changed_ = unite(changed_, rect);
 }
 
-WebWindow::WebWindow(WebPlatform& platform, const WindowSpec& desc, WebWindow* parent)
+WebWindow::WebWindow(WebPlatform& platform, const WindowDesc& desc, WebWindow* parent)
     : platform_(platform),
       desc_(desc),
       parent_(parent),
@@ -195,11 +195,11 @@ CheckBox& WebWindow::addCheckBox(std::string_view text, const Rect& rect, int id
   return keep(std::make_unique<WebCheckBox>(*this, text, rect, id));
 }
 
-EditField& WebWindow::addEditField(const EditSpec& desc) {
+EditField& WebWindow::addEditField(const EditDesc& desc) {
   return keep(std::make_unique<WebEditField>(*this, desc));
 }
 
-ListBox& WebWindow::addListBox(const ListBoxSpec& desc) {
+ListBox& WebWindow::addListBox(const ListBoxDesc& desc) {
   return keep(std::make_unique<WebListBox>(*this, desc));
 }
 

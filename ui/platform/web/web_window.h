@@ -35,7 +35,7 @@ class WebWindow : public Window {
   static constexpr int kCaption = 22;  // the caption bar, from the outer top edge
 
   /// A child when `parent` is given.
-  WebWindow(WebPlatform& platform, const WindowSpec& desc, WebWindow* parent);
+  WebWindow(WebPlatform& platform, const WindowDesc& desc, WebWindow* parent);
   ~WebWindow() override;
 
   int handle() const { return handle_; }
@@ -79,8 +79,8 @@ class WebWindow : public Window {
 
   Button& addButton(std::string_view text, const Rect& rect, int id) override;
   CheckBox& addCheckBox(std::string_view text, const Rect& rect, int id) override;
-  EditField& addEditField(const EditSpec& desc) override;
-  ListBox& addListBox(const ListBoxSpec& desc) override;
+  EditField& addEditField(const EditDesc& desc) override;
+  ListBox& addListBox(const ListBoxDesc& desc) override;
 
  private:
   /// The client area from the outer corner (top-level) or the parent's client area (child).
@@ -94,7 +94,7 @@ class WebWindow : public Window {
   }
 
   WebPlatform& platform_;
-  WindowSpec desc_;
+  WindowDesc desc_;
   WebWindow* parent_;
   int handle_;
   std::vector<WebWindow*> children_;

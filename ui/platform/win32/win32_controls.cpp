@@ -61,8 +61,9 @@ bool Win32CheckBox::checked() const {
   return hwnd_ && IsDlgButtonChecked(GetParent(hwnd_), id_) == BST_CHECKED;
 }
 
-Win32EditField::Win32EditField(const EditSpec& desc, HWND parent)
-    : ControlBase("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, desc.rect, parent, desc.id), spec_(desc) {
+Win32EditField::Win32EditField(const EditDesc& desc, HWND parent)
+    : ControlBase("EDIT", "", WS_BORDER | ES_AUTOHSCROLL, desc.rect, parent, desc.id),
+      fieldDesc_(desc) {
   if (!hwnd_) return;
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   original_ = reinterpret_cast<WNDPROC>(
@@ -186,7 +187,7 @@ int Win32EditField::keeps(std::string_view inserted) const {
   const std::string before = windowText(hwnd_);
   const std::size_t at = std::min<std::size_t>(start, before.size());
   const std::size_t selected = end > start ? end - start : 0;
-  return fieldKeeps(spec_, before, at, selected, inserted);
+  return fieldKeeps(fieldDesc_, before, at, selected, inserted);
 }
 
 void Win32EditField::paste() {
@@ -245,7 +246,7 @@ void Win32EditField::setText(std::string_view text) {
 }
 
 // The player list expands tabs at the list box's default stops.
-Win32ListBox::Win32ListBox(const ListBoxSpec& desc, HWND parent)
+Win32ListBox::Win32ListBox(const ListBoxDesc& desc, HWND parent)
     : ControlBase("LISTBOX", "",
                   WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_DISABLENOSCROLL |
                       (desc.tabStops.empty() ? 0 : LBS_USETABSTOPS),

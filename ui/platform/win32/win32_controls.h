@@ -56,7 +56,7 @@ class Win32CheckBox : public CheckBox, public ControlBase {
 /// shows its text from the start. What the user types or pastes follows fieldKeeps.
 class Win32EditField : public EditField, public ControlBase {
  public:
-  Win32EditField(const EditSpec& desc, HWND parent);
+  Win32EditField(const EditDesc& desc, HWND parent);
   void setFont(const Font& font) override { setFontOf(font); }
   Rect geometry() const override { return childGeometry(hwnd_); }
   void setAccessibleName(std::string_view name) override { labelWith(name); }
@@ -82,13 +82,13 @@ class Win32EditField : public EditField, public ControlBase {
   /// Pastes what of the clipboard's text the field keeps; beeps when it keeps nothing.
   void paste();
   WNDPROC original_ = nullptr;
-  EditSpec spec_;
+  EditDesc fieldDesc_;
 };
 
 /// An unsorted list box that notifies its parent of the user's selection changes.
 class Win32ListBox : public ListBox, public ControlBase {
  public:
-  Win32ListBox(const ListBoxSpec& desc, HWND parent);
+  Win32ListBox(const ListBoxDesc& desc, HWND parent);
   void setFont(const Font& font) override { setFontOf(font); }
   void followZoom() override;
   Rect geometry() const override { return childGeometry(hwnd_); }

@@ -89,7 +89,7 @@ class Win32Platform : public Platform {
     return true;
   }
 
-  std::unique_ptr<Window> createWindow(const WindowSpec& desc) override {
+  std::unique_ptr<Window> createWindow(const WindowDesc& desc) override {
     if (!registered_.count(desc.className)) return nullptr;
     auto window = std::make_unique<Win32Window>(desc);
     if (!window->created()) return nullptr;
@@ -99,7 +99,7 @@ class Win32Platform : public Platform {
   std::unique_ptr<Buffer> createBuffer(Size size) override {
     return std::make_unique<Win32Buffer>(size);
   }
-  std::unique_ptr<Font> createFont(const FontSpec& desc) override {
+  std::unique_ptr<Font> createFont(const FontDesc& desc) override {
     return std::make_unique<Win32Font>(desc);
   }
 
@@ -113,13 +113,13 @@ class Win32Platform : public Platform {
   }
 
   // The common open dialog: the file must exist.
-  void askOpenFileName(const SaveDialogSpec& request,
+  void askOpenFileName(const FileDialogDesc& request,
                        std::function<void(std::optional<std::string>)> answer) override {
     answer(askFileName(request, false));
   }
 
   // The common save dialog, which asks itself before a file is replaced.
-  std::optional<std::string> askSaveFileName(const SaveDialogSpec& request) override {
+  std::optional<std::string> askSaveFileName(const FileDialogDesc& request) override {
     return askFileName(request, true);
   }
 
@@ -212,7 +212,7 @@ class Win32Platform : public Platform {
 
  private:
   // The common open or save dialog for one type of file; nullopt when it is cancelled.
-  static std::optional<std::string> askFileName(const SaveDialogSpec& request, bool save) {
+  static std::optional<std::string> askFileName(const FileDialogDesc& request, bool save) {
     char file[MAX_PATH] = {};
     if (save) std::strncpy(file, request.fileName.c_str(), sizeof file - 1);
     // Pairs of NUL-ended texts, the list ended by an empty one.

@@ -25,7 +25,7 @@ namespace {
 
 // Height positive: the character cell height in pixels. A TrueType face is preferred;
 // everything else is the default.
-HFONT makeFont(const FontSpec& desc, int cellHeight, BYTE quality = DEFAULT_QUALITY) {
+HFONT makeFont(const FontDesc& desc, int cellHeight, BYTE quality = DEFAULT_QUALITY) {
   LOGFONTA lf{};
   lf.lfHeight = cellHeight;
   lf.lfWeight = FW_DONTCARE;
@@ -46,7 +46,7 @@ std::vector<Win32Buffer*>& buffers() {
 
 }  // namespace
 
-Win32Font::Win32Font(const FontSpec& desc)
+Win32Font::Win32Font(const FontDesc& desc)
     : desc_(desc), handle_(makeFont(desc, desc.cellHeight)) {}
 
 Win32Font::~Win32Font() {

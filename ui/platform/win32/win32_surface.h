@@ -14,7 +14,7 @@ void setWin32Look(const Look& look);
 /// A GDI font made from a description: the cell height in pixels, TrueType preferred.
 class Win32Font : public Font {
  public:
-  explicit Win32Font(const FontSpec& desc);
+  explicit Win32Font(const FontDesc& desc);
   ~Win32Font() override;
   Win32Font(const Win32Font&) = delete;
   Win32Font& operator=(const Win32Font&) = delete;
@@ -28,7 +28,7 @@ class Win32Font : public Font {
   HFONT surfaceHandle(double zoom) const;
 
  private:
-  FontSpec desc_;
+  FontDesc desc_;
   HFONT handle_ = nullptr;
   mutable HFONT sharp_ = nullptr;
   mutable HFONT zoomed_ = nullptr;

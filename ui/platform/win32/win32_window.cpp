@@ -54,7 +54,7 @@ static std::vector<Win32Window*>& windows() {
   return alive;
 }
 
-Win32Window::Win32Window(const WindowSpec& desc)
+Win32Window::Win32Window(const WindowDesc& desc)
     : className_(desc.className),
       kind_(desc.kind),
       rect_(desc.rect),
@@ -296,11 +296,11 @@ CheckBox& Win32Window::addCheckBox(std::string_view text, const Rect& rect, int 
   return add(std::make_unique<Win32CheckBox>(text, rect, hwnd_, id));
 }
 
-EditField& Win32Window::addEditField(const EditSpec& desc) {
+EditField& Win32Window::addEditField(const EditDesc& desc) {
   return add(std::make_unique<Win32EditField>(desc, hwnd_));
 }
 
-ListBox& Win32Window::addListBox(const ListBoxSpec& desc) {
+ListBox& Win32Window::addListBox(const ListBoxDesc& desc) {
   return add(std::make_unique<Win32ListBox>(desc, hwnd_));
 }
 

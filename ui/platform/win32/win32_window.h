@@ -16,7 +16,7 @@ namespace kestravin::platform {
 class Win32Window : public Window {
  public:
   /// Top-level windows are made hidden; created() tells whether the system made it.
-  explicit Win32Window(const WindowSpec& desc);
+  explicit Win32Window(const WindowDesc& desc);
   ~Win32Window() override;
   Win32Window(const Win32Window&) = delete;
   Win32Window& operator=(const Win32Window&) = delete;
@@ -57,8 +57,8 @@ class Win32Window : public Window {
 
   Button& addButton(std::string_view text, const Rect& rect, int id) override;
   CheckBox& addCheckBox(std::string_view text, const Rect& rect, int id) override;
-  EditField& addEditField(const EditSpec& desc) override;
-  ListBox& addListBox(const ListBoxSpec& desc) override;
+  EditField& addEditField(const EditDesc& desc) override;
+  ListBox& addListBox(const ListBoxDesc& desc) override;
 
  private:
   LRESULT handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
