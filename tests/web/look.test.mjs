@@ -66,9 +66,12 @@ for (const ratio of [1, 2, 3]) {
         assert.equal(s.width, Math.round(s.cssWidth * ratio * zoom), JSON.stringify(s));
         assert.equal(s.height, Math.round(s.cssHeight * ratio * zoom), JSON.stringify(s));
       }
-      // The main window is laid out `zoom` times as large on the page.
+      // The main window is laid out `zoom` times as large on the page, times the scale that
+      // fits the windows to the browser's width (up to 1.5 unzoomed, never up when zoomed).
       const box = await page.$eval(MAIN, (m) => m.getBoundingClientRect().width);
-      assert.ok(Math.abs(box - 500 * zoom) <= 2 * zoom, `main window ${box} wide`);
+      const fit = await page.$eval('#screen', (s) => new DOMMatrix(getComputedStyle(s).transform).a);
+      if (zoom > 1) assert.ok(fit <= 1, `zoomed windows scaled up by ${fit}`);
+      assert.ok(Math.abs(box - 500 * zoom * fit) <= 2 * zoom, `main window ${box} wide`);
       // The text is drawn at the larger size: the first line's ink is as many rows higher.
       const rows = await page.$eval(STATUS, (c) => {
         const data = c.getContext('2d').getImageData(0, 0, c.width, Math.round(c.width * 14 / 498)).data;

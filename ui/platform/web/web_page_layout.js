@@ -24,11 +24,13 @@ mergeInto(LibraryManager.library, {
         addEventListener('resize', KWLayout.fit);
       }
       var width = document.documentElement.clientWidth, height = innerHeight, margin = 16;
-      var wide = width - margin - KWLayout.side >= KWLayout.broad;
+      // The user's zoom (CSS zoom on the screen) is kept: the fit only shrinks it to the width.
+      var zoom = parseFloat(screen.style.zoom) || 1;
+      var wide = width - margin - KWLayout.side >= KWLayout.broad * zoom;
       var content = wide ? KWLayout.broad : KWLayout.narrow;
       var room = width - margin;
-      if (room - KWLayout.side >= content) room -= KWLayout.side;
-      var scale = Math.min(KWLayout.most, room / content);
+      if (room - KWLayout.side >= content * zoom) room -= KWLayout.side;
+      var scale = Math.min(zoom > 1 ? 1 : KWLayout.most, room / (content * zoom));
       if (scale > 1) scale = Math.max(1, Math.min(scale, (height - margin) / KWLayout.high));
       scale = Math.max(0.25, scale);
       KWLayout.scale = scale;
@@ -38,10 +40,11 @@ mergeInto(LibraryManager.library, {
       // The float takes the room the scaled screen shows, not its unscaled box.
       screen.style.marginRight = (content * (scale - 1) + 8) + 'px';
       screen.style.marginBottom = (KWLayout.high * (scale - 1) + 8) + 'px';
-      if (wide !== KWLayout.wide) {
-        KWLayout.wide = wide;
-        var graph = screen.querySelector('.window[data-class=GRAPHCLASS]');
-        if (graph && !graph.dataset.moved) {
+      KWLayout.wide = wide;
+      var graph = screen.querySelector('.window[data-class=GRAPHCLASS]');
+      if (graph && graph.kwHome && graph.kwWide !== wide) {
+        graph.kwWide = wide;
+        if (!graph.dataset.moved) {
           graph.style.left = wide ? KWLayout.narrow + 'px' : graph.kwHome[0];
           graph.style.top = wide ? '0px' : graph.kwHome[1];
         }

@@ -93,10 +93,11 @@ mergeInto(LibraryManager.library, {
     node.canvas.width = Math.max(width, 0);
     node.canvas.height = Math.max(height, 0);
   },
-  kw_pageLook__deps: ['$KW', '$KWWindows'],
+  kw_pageLook__deps: ['$KW', '$KWWindows', '$KWLayout'],
   kw_pageLook: function(zoom, highContrast) {
     // CSS zoom lays the windows and controls out larger, their text in the larger font.
     KW.screen().style.zoom = zoom === 1 ? '' : String(zoom);
+    if (KWLayout.watching) KWLayout.fit();  // once the windows are laid out
     document.body.classList.toggle('high-contrast', !!highContrast);
     if (KWWindows.ratioWatched) return;
     // The browser's own zoom or another screen changes the pixel ratio: draw anew.
