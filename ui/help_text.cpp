@@ -62,8 +62,9 @@ constexpr std::string_view kParagraphs[] = {
     "file... writes the Options fields as a constants file, which kestravin-sim and "
     "kestravin-sweep read too.",
     "THINGS TO TRY",
-    "1. Mutation 0, then 10, then 50 (of 100). With 0 the team soon stalls: every player is "
-    "alike, as the diversity in the Best player window shows, and nothing new can appear. "
+    "1. Mutation 0, then 10, then 50 (of 100). With 0 nothing new can appear: the diversity "
+    "in the Best player window falls year by year (the shipped constants take several hundred "
+    "years) until the players are alike and the team stalls. "
     "With 50 good chromosomes are spoilt as fast as they are made.",
     "2. A tiny team (Team Size 4). Watch whether it dies out before it finds the target.",
     "3. A long fitness string (40 characters or more). How much longer does the run take?",
