@@ -133,6 +133,7 @@ bool start(const SimOptions& options, std::optional<Simulation>& made, std::ostr
     if (options.diversity) {
       try {
         made->recordDiversityFromNow();
+        made->followDiversityAlongside();
       } catch (const std::bad_alloc&) {
         err << kProgram << "out of memory measuring the diversity of a team of "
             << made->stats().population << " players\n";
@@ -152,6 +153,8 @@ bool start(const SimOptions& options, std::optional<Simulation>& made, std::ostr
   const std::uint32_t seed = options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
   try {
     made.emplace(*params, seed, options.diversity);
+    // One run at a time here: the diversity is followed on the other processor.
+    made->followDiversityAlongside();
   } catch (const std::bad_alloc&) {
     err << kProgram << "out of memory creating a team of " << params->teamSize << " players\n";
     return false;

@@ -192,11 +192,12 @@ void DiversityMeter::removeDead(std::size_t deaths) {
   }
 }
 
-// The players from list index `first` on are counted and given their kinds in kindOf.
-void DiversityMeter::addNewborns(const PlayerList& players, std::size_t first,
+// The players from list index `first` to `n` are counted and given their kinds in kindOf;
+// genesOf(i) is the chromosome of player i, read in whole 8-byte words.
+template <typename GenesOf>
+void DiversityMeter::addNewborns(GenesOf genesOf, std::size_t first, std::size_t n,
                                  std::uint32_t* kindOf) {
   std::uint32_t* counts = counts_.data();
-  const std::size_t n = players.size();
   const std::size_t length = length_;
   std::uint64_t hashes[kBatch];
   const std::size_t mask = table_.size() - 1;
@@ -204,7 +205,7 @@ void DiversityMeter::addNewborns(const PlayerList& players, std::size_t first,
   for (; first < n; first += kBatch) {
     const std::size_t batch = std::min(kBatch, n - first);
     for (std::size_t b = 0; b < batch; ++b) {
-      const char* genes = players.chromosome(first + b);
+      const char* genes = genesOf(first + b);
       countGenes(counts, genes, length, 1);
       hashes[b] = hashGenes(genes, length, tailMask);
       prefetch(table_.data() + homeSlot(hashes[b], mask));
@@ -212,7 +213,7 @@ void DiversityMeter::addNewborns(const PlayerList& players, std::size_t first,
       if (b < freeKinds_.size()) prefetch(kindAt(freeKinds_[freeKinds_.size() - 1 - b]));
     }
     for (std::size_t b = 0; b < batch; ++b) {
-      kindOf[first + b] = addPlayer(players.chromosome(first + b), hashes[b]);
+      kindOf[first + b] = addPlayer(genesOf(first + b), hashes[b]);
     }
   }
 }
@@ -248,7 +249,8 @@ Diversity DiversityMeter::follow(const Team& team) {
   const std::size_t survivors = j;
   prepareKinds(n - survivors);
   removeDead(deaths);
-  addNewborns(players, survivors, nextKindOf_.data());
+  addNewborns([&players](std::size_t i) { return players.chromosome(i); }, survivors, n,
+              nextKindOf_.data());
   kindOf_.swap(nextKindOf_);
   ids_.swap(nextIds_);
   return figures(n);
@@ -264,12 +266,35 @@ Diversity DiversityMeter::followYear(const Team& team, std::size_t before,
   if (players.length() != length_ || kindOf_.size() != before || before - oldDeaths > n) {
     return measure(team);
   }
+  closeUpOverDead(before, oldDeaths, deaths, n);
+  addNewborns([&players](std::size_t i) { return players.chromosome(i); }, before - oldDeaths, n,
+              kindOf_.data());
+  return figures(n);
+}
+
+bool DiversityMeter::followChanges(std::size_t before, std::span<const std::uint32_t> deaths,
+                                   const char* born, std::size_t stride, std::size_t bornCount,
+                                   Diversity& result) {
+  const std::size_t oldDeaths = static_cast<std::size_t>(
+      std::lower_bound(deaths.begin(), deaths.end(), before) - deaths.begin());
+  if (length_ == kNoLength || kindOf_.size() != before) return false;
+  const std::size_t survivors = before - oldDeaths;
+  const std::size_t n = survivors + bornCount;
+  closeUpOverDead(before, oldDeaths, deaths, n);
+  addNewborns([born, stride, survivors](std::size_t i) { return born + (i - survivors) * stride; },
+              survivors, n, kindOf_.data());
+  result = figures(n);
+  return true;
+}
+
+// The survivors' kinds close up over the dead's, run by run, and the dead's kinds go to dead_;
+// then there is room for n players. Allocates before it changes anything.
+void DiversityMeter::closeUpOverDead(std::size_t before, std::size_t oldDeaths,
+                                     std::span<const std::uint32_t> deaths, std::size_t n) {
   const std::size_t survivors = before - oldDeaths;
   dead_.resize(oldDeaths);
   kindOf_.reserve(n);
   prepareKinds(n - survivors);
-
-  // The survivors' kinds close up over the dead's, run by run.
   std::uint32_t* kindOf = kindOf_.data();
   std::size_t to = 0, from = 0;
   for (std::size_t d = 0; d < oldDeaths; ++d) {
@@ -283,8 +308,6 @@ Diversity DiversityMeter::followYear(const Team& team, std::size_t before,
   kindOf_.resize(n);
   idsKnown_ = false;
   removeDead(oldDeaths);
-  addNewborns(players, survivors, kindOf_.data());
-  return figures(n);
 }
 
 Diversity DiversityMeter::figures(std::size_t n) const {

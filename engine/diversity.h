@@ -43,6 +43,13 @@ class DiversityMeter {
   /// `before` players last, it measures afresh. Throws std::bad_alloc, changing nothing,
   /// when its work memory cannot be had.
   Diversity followYear(const Team& team, std::size_t before, std::span<const std::uint32_t> deaths);
+  /// The same without the team: the year's newborns are given as `born` chromosomes of the
+  /// team's length, `stride` bytes apart (a multiple of 8, zero after the genes), in list order.
+  /// The meter must have seen last a team of `before` players of that length (as the meter
+  /// that measured or followed the team before this year has); false, changing nothing, when
+  /// it has not. Throws std::bad_alloc, changing nothing, when its memory cannot be had.
+  bool followChanges(std::size_t before, std::span<const std::uint32_t> deaths, const char* born,
+                     std::size_t stride, std::size_t bornCount, Diversity& figures);
 
  private:
   // A kind of chromosome is kindWords_ words: the top half of its hash and its carriers in
@@ -65,7 +72,10 @@ class DiversityMeter {
   void rebuildTable(std::size_t slots);
   std::uint32_t addPlayer(const char* genes, std::uint64_t hash);
   void removeDead(std::size_t deaths);
-  void addNewborns(const PlayerList& players, std::size_t first, std::uint32_t* kindOf);
+  template <typename GenesOf>
+  void addNewborns(GenesOf genesOf, std::size_t first, std::size_t n, std::uint32_t* kindOf);
+  void closeUpOverDead(std::size_t before, std::size_t oldDeaths,
+                       std::span<const std::uint32_t> deaths, std::size_t n);
   Diversity figures(std::size_t players) const;
 
   static constexpr std::size_t kNoLength = ~std::size_t{0};

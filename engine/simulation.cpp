@@ -1,7 +1,9 @@
 #include "engine/simulation.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
+#include <system_error>
 #include <utility>
 
 namespace kestravin {
@@ -25,14 +27,42 @@ bool idsRunOut(const TeamStats& stats, std::int32_t nextId, std::int32_t maxPop)
 
 void Simulation::advance(const Progress& progress) {
   try {
+    if (worker_ && worker_->failed()) throw std::bad_alloc();
     const std::size_t before = team_.players.size();
     cycle_.runYear(team_, params_, rng_, history_, progress, recordDiversity_ ? &deaths_ : nullptr);
     keepBestPlayer(best_, team_, params_.startYear);
-    if (recordDiversity_) diversity_.push_back(meter_.followYear(team_, before, deaths_));
+    if (worker_) {
+      // The newborns follow the survivors of last year's players in the list.
+      const auto oldDeaths =
+          std::lower_bound(deaths_.begin(), deaths_.end(), before) - deaths_.begin();
+      worker_->submit(before, deaths_, team_.players, before - static_cast<std::size_t>(oldDeaths));
+    } else if (recordDiversity_) {
+      diversity_.push_back(meter_.followYear(team_, before, deaths_));
+    }
   } catch (const std::bad_alloc&) {
     outOfMemory_ = true;
     team_.players.release();
   }
+}
+
+const std::vector<Diversity>& Simulation::diversityHistory() const {
+  if (worker_) worker_->collect(diversity_);
+  return diversity_;
+}
+
+void Simulation::followDiversityAlongside() {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  if (!recordDiversity_ || worker_ || outOfMemory_) return;
+  try {
+    worker_ = std::make_unique<DiversityWorker>(std::move(meter_));
+  } catch (const std::system_error&) {
+    // No thread to be had: the run follows the diversity itself, its meter measuring the
+    // team afresh at the next year (the meter went to the worker that did not start).
+    meter_ = DiversityMeter();
+  } catch (const std::bad_alloc&) {
+    meter_ = DiversityMeter();  // the same, for want of the worker's memory
+  }
+#endif
 }
 
 void Simulation::recordDiversityFromNow() {

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "config/parameters.h"
 #include "engine/best_player.h"
 #include "engine/diversity.h"
+#include "engine/diversity_worker.h"
 #include "engine/history.h"
 #include "engine/random.h"
 #include "engine/team.h"
@@ -63,7 +65,12 @@ class Simulation {
   /// Entry y: the diversity at the end of year y, entry 0 the founders'; empty unless the
   /// run records diversity. Ends at the last year measured, which is the current year but
   /// after a run that ran out of memory measuring it.
-  const std::vector<Diversity>& diversityHistory() const { return diversity_; }
+  const std::vector<Diversity>& diversityHistory() const;
+  /// A run that records diversity follows it on a thread of its own from now on, while the
+  /// run goes on: the same figures, in less time where a processor is free (a program that
+  /// runs one simulation at a time). Where no thread can be started it follows it as before.
+  /// A meter that runs out of memory ends the run as out of memory at the next year.
+  void followDiversityAlongside();
   /// Starts recording diversity in a run that does not (a run loaded from a run file, which
   /// keeps no diversity): the team is measured as it stands, so that the entries from the
   /// current year on are those of a run that recorded from its start; the entries of the
@@ -89,8 +96,9 @@ class Simulation {
   BestPlayer best_;
   bool recordDiversity_ = false;
   DiversityMeter meter_;
-  std::vector<std::uint32_t> deaths_;  // who died in the last year, for the meter
-  std::vector<Diversity> diversity_;
+  std::vector<std::uint32_t> deaths_;         // who died in the last year, for the meter
+  mutable std::vector<Diversity> diversity_;  // completed from the worker when read
+  std::unique_ptr<DiversityWorker> worker_;
   bool outOfMemory_ = false;
 };
 

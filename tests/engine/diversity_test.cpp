@@ -173,4 +173,48 @@ TEST(Diversity, EveryYearOfASeededRunAgreesWithThePairwiseCount) {
 }
 
 }  // namespace
+
+// Followed on a thread of its own, the run's diversity is the same year for year, read while
+// the run goes on or at its end, after the run has been moved, and for a team that dies out.
+TEST(Diversity, FollowedAlongsideTheRunTheFiguresAreTheSame) {
+  SimParams p;
+  p.mutation = 20;
+  p.mutationDiv = 100;
+  p.teamSize = 300;
+  p.ageStart = 5;
+  p.ageDeath = 10;
+  p.ageDeathDiv = 100;
+  p.fitDeath = 30;
+  p.fitDeathDiv = 100;
+  p.birthChance = 80;
+  p.birthChanceDiv = 100;
+  p.maxGen = 120;
+  p.maxPop = 600;
+  p.fitString = "ABCDEFGHIJKLMNOPQRSTUVW";
+  SimParams dying = p;
+  dying.birthChance = 0;
+  dying.maxGen = 500;
+  for (const SimParams& params : {p, dying}) {
+    Simulation alone(params, 99, true);
+    Simulation started(params, 99, true);
+    started.followDiversityAlongside();
+    Simulation alongside = std::move(started);
+    while (alone.end() == RunEnd::kNone) {
+      alone.advance();
+      alongside.advance();
+      if (alone.stats().year % 37 == 0) {
+        EXPECT_EQ(alongside.diversityHistory(), alone.diversityHistory()) << alone.stats().year;
+      }
+    }
+    EXPECT_EQ(alongside.end(), alone.end());
+    EXPECT_EQ(alongside.diversityHistory(), alone.diversityHistory());
+  }
+  Simulation extinct(dying, 99, true);
+  extinct.followDiversityAlongside();
+  while (extinct.end() == RunEnd::kNone) extinct.advance();
+  EXPECT_EQ(extinct.end(), RunEnd::kExtinct);
+  EXPECT_EQ(extinct.diversityHistory().size(), static_cast<std::size_t>(extinct.stats().year) + 1);
+  EXPECT_EQ(extinct.diversityHistory().back(), Diversity{});
+}
+
 }  // namespace kestravin
