@@ -34,8 +34,8 @@ class DiversityWorker {
   /// are the year's deaths (as DiversityMeter::followYear takes them), and the players from
   /// list index `firstBorn` on were born in it. Throws std::bad_alloc when the copy cannot be
   /// had; nothing is handed over then.
-  void submit(std::size_t before, std::span<const std::uint32_t> deaths,
-              const PlayerList& players, std::size_t firstBorn);
+  void submit(std::size_t before, std::span<const std::uint32_t> deaths, const PlayerList& players,
+              std::size_t firstBorn);
   /// Waits for every year handed over and appends their figures to `out`, in order. False
   /// when the meter ran out of memory: the figures of the years before that one are appended.
   bool collect(std::vector<Diversity>& out);

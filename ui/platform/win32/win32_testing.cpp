@@ -107,19 +107,32 @@ Rect screenRect(HWND hwnd) {
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+// Window enumeration callbacks are named functions: only they take Windows' calling
+// convention, which a 32-bit program's callbacks must have.
+BOOL CALLBACK findBox(HWND hwnd, LPARAM found) {
+  char name[16] = {};
+  GetClassNameA(hwnd, name, sizeof(name));
+  if (std::strcmp(name, "#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = hwnd;
+  return FALSE;
+}
+
+// The text of a box too tall for the screen is an edit field that scrolls.
+BOOL CALLBACK noteScrollingText(HWND child, LPARAM look) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE;
+  if ((GetWindowLongA(child, GWL_STYLE) & WS_VSCROLL) && GetScrollInfo(child, SB_VERT, &info) &&
+      info.nMax - info.nMin + 1 > static_cast<int>(info.nPage)) {
+    reinterpret_cast<MessageBoxLook*>(look)->textScrolls = true;
+  }
+  return TRUE;
+}
+
 // Inside the box's own loop: looks at the box of this thread, then presses its OK.
 void CALLBACK lookAtBox(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND box = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM found) {
-        char name[16] = {};
-        GetClassNameA(hwnd, name, sizeof(name));
-        if (std::strcmp(name, "#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
-        *reinterpret_cast<HWND*>(found) = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&box));
+  EnumThreadWindows(GetCurrentThreadId(), findBox, reinterpret_cast<LPARAM>(&box));
   if (!box) return;
   KillTimer(nullptr, timer);
   MessageBoxLook seen;
@@ -129,21 +142,7 @@ void CALLBACK lookAtBox(HWND, UINT, UINT_PTR timer, DWORD) {
   seen.box = screenRect(box);
   HWND ok = GetDlgItem(box, IDOK);
   if (ok) seen.okButton = screenRect(ok);
-  // The text of a box too tall for the screen is an edit field that scrolls.
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM look) {
-        SCROLLINFO info{};
-        info.cbSize = sizeof(info);
-        info.fMask = SIF_RANGE | SIF_PAGE;
-        if ((GetWindowLongA(child, GWL_STYLE) & WS_VSCROLL) &&
-            GetScrollInfo(child, SB_VERT, &info) &&
-            info.nMax - info.nMin + 1 > static_cast<int>(info.nPage)) {
-          reinterpret_cast<MessageBoxLook*>(look)->textScrolls = true;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&seen));
+  EnumChildWindows(box, noteScrollingText, reinterpret_cast<LPARAM>(&seen));
   *gLook = seen;
   PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
