@@ -305,7 +305,8 @@ test('the context menus: the seed, Fast, and the graph saved as a picture and as
     await page.close();
   });
 
-// Years a second of a run at speed 10 over four seconds, read from the graph's data.
+// Years a second of a run at speed 10 over four seconds, read from the graph's data, and the
+// share of the time the page's thread is busy meanwhile.
 async function paceOnThePage() {
   const { page, problems } = await openKestravin(
     `?seed=7&speed=10&FitString=${'kestravin'.repeat(6)}&MaxGen=1000000`);
@@ -314,9 +315,19 @@ async function paceOnThePage() {
     const startStop = await button(page, MAIN, 'Start/Stop');
     await startStop.click();
     const started = performance.now();
+    // One session for both readings: its counters start when it is enabled.
+    const session = await page.createCDPSession();
+    await session.send('Performance.enable');
+    const taskSeconds = async () => (await session.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const before = await taskSeconds();
     await new Promise((resolve) => setTimeout(resolve, 4000));
+    const after = await taskSeconds();
+    await session.detach();
     await startStop.click();
     const seconds = (performance.now() - started) / 1000;
+    // The page's main thread: every task it ran (script, style, layout, painting).
+    const busy = (after - before) / 4;
     await settled(page);
     await press(page, MAIN, 'Graphs');
     await page.focus(`${GRAPH} .list`);
@@ -327,7 +338,10 @@ async function paceOnThePage() {
     await page.keyboard.up('Control');
     const data = await downloads.next();
     const years = data.text.trimEnd().split(/\r?\n/).length - 2;  // the heading and year 0
-    console.log(`speed 10: ${years} years in ${seconds.toFixed(2)} s`);
+    console.log(`speed 10: ${years} years in ${seconds.toFixed(2)} s, ` +
+      `the page's thread busy ${(100 * busy).toFixed(2)} % of the time`);
+    // Far from a thread that polls (a busy machine lengthens every task it does run).
+    assert.ok(busy < 0.10, `the page's thread busy ${100 * busy} % of the time at speed 10`);
     assert.deepEqual(problems, []);
     return years / seconds;
   } finally {
