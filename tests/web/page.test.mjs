@@ -318,16 +318,18 @@ async function paceOnThePage() {
     // One session for both readings: its counters start when it is enabled.
     const session = await page.createCDPSession();
     await session.send('Performance.enable');
-    const taskSeconds = async () => (await session.send('Performance.getMetrics')).metrics
-      .find((m) => m.name === 'TaskDuration').value;
-    const before = await taskSeconds();
+    const metrics = async () => Object.fromEntries(
+      (await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const before = await metrics();
     await new Promise((resolve) => setTimeout(resolve, 4000));
-    const after = await taskSeconds();
+    const after = await metrics();
     await session.detach();
     await startStop.click();
     const seconds = (performance.now() - started) / 1000;
-    // The page's main thread: every task it ran (script, style, layout, painting).
-    const busy = (after - before) / 4;
+    // The page's main thread: every task it ran (script, style, layout, painting), and the
+    // program's script alone.
+    const busy = (after.TaskDuration - before.TaskDuration) / 4;
+    const script = (after.ScriptDuration - before.ScriptDuration) / 4;
     await settled(page);
     await press(page, MAIN, 'Graphs');
     await page.focus(`${GRAPH} .list`);
@@ -339,7 +341,8 @@ async function paceOnThePage() {
     const data = await downloads.next();
     const years = data.text.trimEnd().split(/\r?\n/).length - 2;  // the heading and year 0
     console.log(`speed 10: ${years} years in ${seconds.toFixed(2)} s, ` +
-      `the page's thread busy ${(100 * busy).toFixed(2)} % of the time`);
+      `the page's thread busy ${(100 * busy).toFixed(2)} % of the time, ` +
+      `its script ${(100 * script).toFixed(2)} %`);
     // Far from a thread that polls (a busy machine lengthens every task it does run).
     assert.ok(busy < 0.10, `the page's thread busy ${100 * busy} % of the time at speed 10`);
     assert.deepEqual(problems, []);
