@@ -9,6 +9,7 @@
 #include "engine/simulation.h"
 #include "engine/team.h"
 #include "support/plain_rules.h"
+#include "support/run_params.h"
 
 namespace kestravin {
 namespace {
@@ -126,17 +127,9 @@ TEST(Diversity, FollowingAYearFromItsDeathsAgreesWithMeasuringItAfresh) {
 }
 
 TEST(Diversity, EveryYearOfASeededRunAgreesWithThePairwiseCount) {
-  SimParams p;
+  SimParams p = test::smallRunParams();
   p.mutation = 20;
-  p.mutationDiv = 100;
   p.teamSize = 200;
-  p.ageStart = 5;
-  p.ageDeath = 10;
-  p.ageDeathDiv = 100;
-  p.fitDeath = 30;
-  p.fitDeathDiv = 100;
-  p.birthChance = 80;
-  p.birthChanceDiv = 100;
   p.maxGen = 60;
   p.maxPop = 400;
   p.fitString = "ABCDEFGHIJKLMNOPQRST";
@@ -177,17 +170,9 @@ TEST(Diversity, EveryYearOfASeededRunAgreesWithThePairwiseCount) {
 // Followed on a thread of its own, the run's diversity is the same year for year, read while
 // the run goes on or at its end, after the run has been moved, and for a team that dies out.
 TEST(Diversity, FollowedAlongsideTheRunTheFiguresAreTheSame) {
-  SimParams p;
+  SimParams p = test::smallRunParams();
   p.mutation = 20;
-  p.mutationDiv = 100;
   p.teamSize = 300;
-  p.ageStart = 5;
-  p.ageDeath = 10;
-  p.ageDeathDiv = 100;
-  p.fitDeath = 30;
-  p.fitDeathDiv = 100;
-  p.birthChance = 80;
-  p.birthChanceDiv = 100;
   p.maxGen = 120;
   p.maxPop = 600;
   p.fitString = "ABCDEFGHIJKLMNOPQRSTUVW";
