@@ -2,16 +2,8 @@
 // that tells the user of a change, and the pace kept on the platform's timers.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
-
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 #include "ui/desktop_fixture.h"
@@ -118,20 +110,6 @@ class Waker {
   std::thread thread_;
 };
 
-// The process's processor time in seconds (std::clock gives the wall's on Windows).
-double processorSeconds() {
-#ifdef _WIN32
-  FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0.0;
-  const auto seconds = [](const FILETIME& t) {
-    return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 1e7;
-  };
-  return seconds(kernel) + seconds(user);
-#else
-  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-#endif
-}
-
 TEST_F(Desktop, ASlowSpeedKeepsItsPaceOnTheTimersAndAnswersAtOnce) {
 #ifdef __EMSCRIPTEN__
   // A page's loop runs as tasks of the browser, whose timers cannot fire while a test holds
@@ -144,10 +122,10 @@ TEST_F(Desktop, ASlowSpeedKeepsItsPaceOnTheTimersAndAnswersAtOnce) {
   click(a.mainButton(ui::kStartStopId));
   const std::int32_t startYear = a.controller().run()->stats().year;
   const auto start = Clock::now();
-  const double cpuStart = processorSeconds();
+  const double cpuStart = platform::testing::processorSeconds();
   while (Clock::now() - start < std::chrono::seconds(2)) a.loopPass();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  const double cpu = processorSeconds() - cpuStart;
+  const double cpu = platform::testing::processorSeconds() - cpuStart;
   const double years = a.controller().run()->stats().year - startYear;
   EXPECT_NEAR(years / seconds, 10.0, 1.0) << years << " years in " << seconds << " s";
 #if !defined(__EMSCRIPTEN__) && !defined(__SANITIZE_ADDRESS__)

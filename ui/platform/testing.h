@@ -80,6 +80,9 @@ CaptionBoxes captionBoxes(Window& window);
 /// Whether a top-level window is the one in front with the focus, as the system sees it once
 /// the requests made so far have been handled.
 bool inFront(Window& window);
+/// The processor time this process has taken, in seconds (the wall's clock on a page, whose
+/// processor time its browser test measures instead).
+double processorSeconds();
 /// The text on the system's clipboard.
 std::string clipboardText();
 /// The text of the note the program last showed (Platform::showNote).

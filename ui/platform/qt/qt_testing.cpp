@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <csignal>
+#include <ctime>
 #include <stdexcept>
 
 #include "ui/platform/qt/qt_controls.h"
@@ -209,6 +210,10 @@ void minimize(Window& window) {
 bool minimized(Window& window) {
   QWidget* canvas = own<QtWindow>(window).canvasWidget();
   return canvas && canvas->isMinimized();
+}
+
+double processorSeconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 bool inFront(Window& window) {

@@ -1,5 +1,6 @@
 // The user's actions and the page's pixels on the web backend, for tests: clicks and typing
 // go through the page's elements and their handlers, as the user's do.
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -140,6 +141,10 @@ void minimize(Window& window) {
 bool minimized(Window& window) {
   (void)window;
   return false;
+}
+
+double processorSeconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 bool inFront(Window& window) {

@@ -347,6 +347,16 @@ bool minimized(Window& window) {
   return hwnd && IsIconic(hwnd);
 }
 
+double processorSeconds() {
+  // std::clock is the wall's clock on Windows.
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0.0;
+  const auto seconds = [](const FILETIME& t) {
+    return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 1e7;
+  };
+  return seconds(kernel) + seconds(user);
+}
+
 bool inFront(Window& window) {
   HWND hwnd = own<Win32Window>(window).hwnd();
   return hwnd && IsWindowVisible(hwnd) && GetForegroundWindow() == hwnd;
