@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kestravin {
@@ -21,8 +22,14 @@ struct Player {
   float fertility = 0.0f;         // a whole number 0..kFertilityLevels-1
   std::int16_t lastMutation = 0;  // 0 none, 1..chromoLength the gene, or kFertilityMutation
   std::uint8_t bred = 0;          // took part in a birth in the current breeding pass
+  // Unused, and there so that no byte is padding. With a padding byte GCC builds a newborn's
+  // record on the stack and copies its 31 bytes in two 16-byte loads, which stall on the field
+  // stores just made: the yearly cycle took 2 ns more per player-year (a fifth more with a
+  // 20-character string). With every byte a member the fields are stored in place.
+  std::uint8_t spare = 0;
 };
 
 static_assert(sizeof(Player) == 32, "two records to a 64-byte cache line");
+static_assert(offsetof(Player, spare) == sizeof(Player) - 1, "no padding at the end: see spare");
 
 }  // namespace kestravin
