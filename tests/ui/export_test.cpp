@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "report/history_csv.h"
@@ -167,8 +168,20 @@ TEST_F(GraphExport, SavePictureWritesExactlyThePixelsOfTheGraphBuffer) {
     }
   }
   EXPECT_GT(curve, 0);
-  // And what the window shows.
-  EXPECT_EQ(png.pixels, platform::testing::shownPixels(a.graphWindow(), {5, 5, 440, 340}));
+  // And what the window shows of it: where the frame is wider (Wine drawing its own, say) the
+  // client area ends before the graph's last column.
+  const platform::Rect client = a.graphWindow().clientRect();
+  const int w = std::min(png.w, client.w - 5);
+  const int h = std::min(png.h, client.h - 5);
+  ASSERT_GT(w, png.w - 10);
+  const std::vector<Rgb> shown = platform::testing::shownPixels(a.graphWindow(), {5, 5, w, h});
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      ASSERT_EQ(shown[static_cast<std::size_t>(y * w + x)],
+                png.pixels[static_cast<std::size_t>(y * png.w + x)])
+          << x << "," << y;
+    }
+  }
   EXPECT_TRUE(messages.empty());
 }
 

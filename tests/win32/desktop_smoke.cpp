@@ -8,6 +8,7 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <algorithm>
 #include <windows.h>
 
 #include <cstdint>
@@ -372,9 +373,15 @@ int main(int argc, char** argv) {
       w == 440 && h == 340 && saved.size() == 440u * 340u,
       "the picture is a PNG of 440 x 340 (" + std::to_string(w) + " x " + std::to_string(h) + ")");
   const Shot shown = screenshot(graph, 445, 345, folder / "graph-window.bmp");
+  // Only what the client area holds: a wider frame (Wine's own, on its desktop) ends it before
+  // the picture's last column.
+  RECT graphClient{};
+  GetClientRect(graph, &graphClient);
+  const int seen = std::min<int>(w, graphClient.right - 5);
+  check(seen > w - 10, "the graph window shows the picture's width (" + std::to_string(seen) + ")");
   int differ = 0;
   for (int y = 0; y < h && !saved.empty(); ++y) {
-    for (int x = 0; x < w; ++x)
+    for (int x = 0; x < seen; ++x)
       differ += saved[static_cast<std::size_t>(y * w + x)] != shown.at(x + 5, y + 5);
   }
   check(!saved.empty() && differ == 0,

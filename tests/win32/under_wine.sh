@@ -6,6 +6,10 @@
 # A prefix is made by one Wine at a time (a lock beside the prefixes): Wine left to make a
 # prefix on first use, while other tests make theirs, has been seen to leave one it cannot start
 # in ("could not load kernel32.dll"). A prefix whose making failed is removed and made again once.
+#
+# The prefix runs its programs on a Wine desktop of the display's size rather than as windows of
+# their own on the X display: without a window manager, Wine waits up to a second for X at each
+# window hidden, two seconds a test, and a test's windows behave the same on either.
 set -euo pipefail
 wine=$1
 shift
@@ -23,6 +27,14 @@ make_prefix() {
     [ -e "$WINEPREFIX/system.reg" ] && [ -e "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]
 }
 
+screen=1024x768
+
+on_wine_desktop() {
+  "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
+    "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$screen" /f &&
+    "$wineserver" -w
+}
+
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
   flock 9
@@ -37,5 +49,9 @@ mkdir -p "$(dirname "$WINEPREFIX")"
       fi
     fi
   fi
+  if ! grep -q '^"Desktop"="Default"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    on_wine_desktop > "$WINEPREFIX.desktop.log" 2>&1 ||
+      { echo "Wine's desktop could not be set in $WINEPREFIX:" >&2; cat "$WINEPREFIX.desktop.log" >&2; exit 1; }
+  fi
 ) 9> "$(dirname "$WINEPREFIX")/.wine-prefix.lock"
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$wine" "$@"
+exec xvfb-run -a -s "-screen 0 ${screen}x24" "$wine" "$@"
