@@ -49,9 +49,12 @@ after(async () => {
   server?.close();
 });
 
-// The page, loaded and settled: nothing more to do until the user acts.
+// The page, loaded and settled: nothing more to do until the user acts. Its windows stand at
+// their own size, one pixel of a canvas to one of the program's, as the pixel checks read them:
+// a browser 546 pixels high leaves no room to scale them up.
 async function openKestravin(query = '', options = {}) {
   const opened = await openPage(chromium.browser, options);
+  await opened.page.setViewport({ width: 1024, height: 546 });
   const started = performance.now();
   await opened.page.goto(`${url}index.html${query}`);
   await settled(opened.page);
@@ -111,6 +114,8 @@ test('the status panel on the canvas: the separator and the text exactly in blue
   async () => {
     const { page, problems, loadMs } = await openKestravin();
     console.log(`page loaded and settled in ${Math.round(loadMs)} ms`);
+    assert.deepEqual(await page.$eval(STATUS, (c) => [c.width, c.height]), [498, 502],
+      'one pixel of the canvas to one of the program\'s');
     const separator = await canvasPixels(page, STATUS, 0, 32, 495, 1);
     for (let x = 0; x < 495; ++x) {
       assert.deepEqual(separator.slice(4 * x, 4 * x + 4), x >= 5 && x <= 489 ? BLUE : BLACK,
