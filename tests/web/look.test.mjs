@@ -1,7 +1,7 @@
 // The web page's look in headless Chromium: its windows' canvases hold the screen's pixel
 // ratio times the zoom times the fit to the browser in pixels (sharp beside the page's own
-// text, on a big screen too), zoomed windows are laid out larger, and high contrast draws the
-// panels at least 7:1 against black.
+// text, on a big screen too), zoomed windows are laid out larger, menus and notes with them,
+// and high contrast draws the panels at least 7:1 against black.
 //   KESTRAVIN_WEB_PAGE=build/wasm/web node tests/web/look.test.mjs
 // KESTRAVIN_SHOTS names a folder to keep screenshots in (not for the tests' use).
 // (exit code 77: skipped, for want of the built page or of Chromium)
@@ -34,9 +34,9 @@ after(async () => {
   server?.close();
 });
 
-async function openAt(query, ratio, width = 1280, height = 1100) {
+async function openAt(query, ratio, width = 1280, height = 1100, touch = false) {
   const opened = await openPage(chromium.browser);
-  await opened.page.setViewport({ width, height, deviceScaleFactor: ratio });
+  await opened.page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
   await opened.page.goto(`${url}index.html${query}`);
   await opened.page.waitForSelector('html[data-state=idle]', { timeout: 30000 });
   return opened;
@@ -190,6 +190,69 @@ test('a resized browser: the windows fitted anew and drawn at the new size', asy
   }
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+// The main window's menu opened by a right-click on its status panel, at a point of it (shares
+// of its box); its box and an entry's text's height.
+async function rightClickMenu(page, at = [0.2, 0.1]) {
+  const panel = await page.$eval(STATUS, (c) => c.getBoundingClientRect().toJSON());
+  await page.mouse.click(panel.left + panel.width * at[0], panel.top + panel.height * at[1], { button: 'right' });
+  await page.waitForSelector('.menu');
+  return page.$eval('.menu', (m) => ({ box: m.getBoundingClientRect().toJSON(),
+    text: m.querySelector('.entry .text').getBoundingClientRect().height }));
+}
+
+function inView(page, box) {
+  return page.evaluate((b) => b.left >= 0 && b.top >= 0 && b.right <= document.documentElement.clientWidth + 0.5 &&
+    b.bottom <= document.documentElement.clientHeight + 0.5, box);
+}
+
+test('menus and notes at the windows\' size, and whole in the view', async () => {
+  // The menu's text and the note's twice as high at twice the zoom, for the same fit.
+  const sizes = {};
+  for (const zoom of [1, 2]) {
+    const { page, problems } = await openAt(zoom === 1 ? '' : `?zoom=${zoom}`, 1, 1400, 1300);
+    const fit = await fitOf(page);
+    const menu = await rightClickMenu(page);
+    await page.$$eval('.menu .entry', (es) => es.find((e) => e.textContent.includes('Faster')).click());
+    await page.waitForSelector('.note:not([hidden])');
+    sizes[zoom] = { menu: menu.text / fit,
+      note: await page.$eval('.note', (n) => n.getBoundingClientRect().height) / fit };
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+  for (const part of ['menu', 'note']) {
+    const ratio = sizes[2][part] / sizes[1][part];
+    assert.ok(ratio > 1.8 && ratio < 2.2, `${part} text ${sizes[1][part]} then ${sizes[2][part]} high`);
+  }
+
+  // Fitted to a big screen, the menu is 1.5 times as large; near the view's bottom right
+  // corner it opens left of and above the point, whole.
+  {
+    const { page, problems } = await openAt('', 1, 1920, 1080);
+    const fit = await fitOf(page);
+    const menu = await rightClickMenu(page, [0.95, 0.95]);
+    assert.ok(Math.abs(menu.text / sizes[1].menu - fit) < 0.1, `menu text ${menu.text} high at ${fit}`);
+    assert.ok(await inView(page, menu.box), JSON.stringify(menu.box));
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+
+  // A phone: the long-press menu stands whole in the view, its keys too, unzoomed and zoomed.
+  for (const query of ['', '?zoom=2']) {
+    const { page, problems } = await openAt(query, 3, 390, 844, true);
+    const panel = await page.$eval(STATUS, (c) => c.getBoundingClientRect().toJSON());
+    await page.touchscreen.touchStart(panel.left + panel.width * 0.8, panel.top + 40);
+    await page.waitForSelector('.menu', { timeout: 2000 });
+    await page.touchscreen.touchEnd();
+    const keys = await page.$$eval('.menu .entry .key', (ks) => ks.filter((k) => k.textContent)
+      .map((k) => k.getBoundingClientRect().toJSON()));
+    assert.ok(keys.length > 0, 'entries with keys');
+    const box = await page.$eval('.menu', (m) => m.getBoundingClientRect().toJSON());
+    for (const b of [box, ...keys]) assert.ok(await inView(page, b), `${query}: ${JSON.stringify(b)}`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
 });
 
 test('high contrast at 2x: text, curves and marks at least 7:1 against black', async () => {
