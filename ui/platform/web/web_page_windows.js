@@ -101,7 +101,11 @@ mergeInto(LibraryManager.library, {
   kw_pageLook: function(zoom, highContrast) {
     // CSS zoom lays the windows and controls out larger, their text in the larger font.
     KW.screen().style.zoom = zoom === 1 ? '' : String(zoom);
-    KWLayout.fit();  // the scale the pictures are drawn at (kw_pixelRatio) follows the zoom
+    // The scale the pictures are drawn at (kw_pixelRatio) follows the zoom; the look being
+    // applied reads it, so no second drawing is wanted for it.
+    KWLayout.fit();
+    clearTimeout(KWLayout.redraw);
+    KWLayout.redraw = 0;
     document.body.classList.toggle('high-contrast', !!highContrast);
     if (KWWindows.ratioWatched) return;
     // The browser's own zoom or another screen changes the pixel ratio: draw anew.
