@@ -238,7 +238,9 @@ test('menus and notes at the windows\' size, and whole in the view', async () =>
     await page.close();
   }
 
-  // A phone: the long-press menu stands whole in the view, its keys too, unzoomed and zoomed.
+  // A phone: the long-press menu stands whole in the view, its keys too, unzoomed and zoomed;
+  // its text never smaller than the page's own (zoomed, larger, as far as the view allows).
+  const phone = {};
   for (const query of ['', '?zoom=2']) {
     const { page, problems } = await openAt(query, 3, 390, 844, true);
     const panel = await page.$eval(STATUS, (c) => c.getBoundingClientRect().toJSON());
@@ -250,9 +252,12 @@ test('menus and notes at the windows\' size, and whole in the view', async () =>
     assert.ok(keys.length > 0, 'entries with keys');
     const box = await page.$eval('.menu', (m) => m.getBoundingClientRect().toJSON());
     for (const b of [box, ...keys]) assert.ok(await inView(page, b), `${query}: ${JSON.stringify(b)}`);
+    phone[query] = await page.$eval('.menu .entry .text', (t) => t.getBoundingClientRect().height);
     assert.deepEqual(problems, []);
     await page.close();
   }
+  assert.ok(Math.abs(phone[''] - sizes[1].menu) < 0.5, `${phone['']} high on a phone`);
+  assert.ok(phone['?zoom=2'] > phone[''] * 1.1, `${JSON.stringify(phone)} high zoomed on a phone`);
 });
 
 test('high contrast at 2x: text, curves and marks at least 7:1 against black', async () => {

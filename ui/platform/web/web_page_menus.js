@@ -64,11 +64,12 @@ mergeInto(LibraryManager.library, {
         if (KWMenus.open === menu) document.addEventListener('mousedown', KWMenus.outside, true);
       }, 0);
     },
-    // Scaled as the windows are, at the page's point (x, y) or left of it and above it where
-    // it would leave the view, and smaller still should it not fit the view at all.
+    // Scaled as the windows are, by the zoom and by the fit where it enlarges them (on a phone
+    // the menu keeps the page's own text size, for fingers), at the page's point (x, y) or left
+    // of it and above it where it would leave the view, and smaller should it not fit at all.
     place: function(menu, x, y) {
       var view = document.documentElement, width = view.clientWidth, height = view.clientHeight;
-      var scale = (parseFloat(KW.screen().style.zoom) || 1) * KWLayout.scale;
+      var scale = (parseFloat(KW.screen().style.zoom) || 1) * Math.max(1, KWLayout.scale);
       scale = Math.min(scale, width / menu.offsetWidth, height / menu.offsetHeight);
       var w = menu.offsetWidth * scale, h = menu.offsetHeight * scale;
       var left = x - scrollX, top = y - scrollY;
