@@ -49,9 +49,12 @@ after(async () => {
   server?.close();
 });
 
-// The page, loaded and settled: nothing more to do until the user acts.
+// The page, loaded and settled: nothing more to do until the user acts. Its windows stand at
+// their own size, one pixel of a canvas to one of the program's, as the pixel checks read them:
+// a browser 546 pixels high leaves no room to scale them up.
 async function openKestravin(query = '', options = {}) {
   const opened = await openPage(chromium.browser, options);
+  await opened.page.setViewport({ width: 1024, height: 546 });
   const started = performance.now();
   await opened.page.goto(`${url}index.html${query}`);
   await settled(opened.page);
@@ -111,6 +114,8 @@ test('the status panel on the canvas: the separator and the text exactly in blue
   async () => {
     const { page, problems, loadMs } = await openKestravin();
     console.log(`page loaded and settled in ${Math.round(loadMs)} ms`);
+    assert.deepEqual(await page.$eval(STATUS, (c) => [c.width, c.height]), [498, 502],
+      'one pixel of the canvas to one of the program\'s');
     const separator = await canvasPixels(page, STATUS, 0, 32, 495, 1);
     for (let x = 0; x < 495; ++x) {
       assert.deepEqual(separator.slice(4 * x, 4 * x + 4), x >= 5 && x <= 489 ? BLUE : BLACK,
@@ -704,6 +709,41 @@ test('keyboard and assistive technology: Tab order, focus mark, names, regions, 
     assert.ok(snapshot.includes('Year: 2001'), 'the live text in the accessibility tree');
     await press(page, MAIN, 'Graphs');
     assert.match((await live(GRAPH)).text, /^Total Population: \d+$/);
+    await press(page, GRAPH, 'Ok');
+    // The player list and the graph list: list boxes named for screen readers, their rows
+    // options, the selected one the active descendant (what a screen reader says): after the
+    // step, a click on a row, then the arrow key.
+    const listBox = async (name) => {
+      const list = await page.$(`.list[aria-label="${name}"]`);
+      assert.ok(list, `a list named ${name}`);
+      const tree = await page.accessibility.snapshot({ root: list, interestingOnly: false });
+      const options = [];
+      (function walk(node) {
+        if (node.role === 'option') options.push(node);
+        (node.children ?? []).forEach(walk);
+      })(tree);
+      const active = await list.evaluate((l) => document.getElementById(l.getAttribute('aria-activedescendant'))?.getAttribute('aria-label'));
+      return { role: tree.role, name: tree.name, options, selected: options.filter((o) => o.selected).map((o) => o.name), active };
+    };
+    await (await page.$(`${MAIN} .list .row:nth-child(3)`)).click();
+    await settled(page);
+    const players = await listBox('Players');
+    assert.equal(players.role, 'listbox');
+    assert.ok(players.options.length >= 3, `${players.options.length} options`);
+    assert.equal(players.selected.length, 1, JSON.stringify(players.selected));
+    assert.match(players.selected[0], /^\d+ \d+ [a-z ]+$/, 'the row read as its ID, fitness and chromosome');
+    assert.equal(players.active, players.selected[0]);
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Players');
+    await page.keyboard.press('ArrowDown');
+    await settled(page);
+    const next = await listBox('Players');
+    assert.notEqual(next.active, players.active, 'the active descendant follows the selection');
+    assert.deepEqual(next.selected, [next.active]);
+    await press(page, MAIN, 'Graphs');
+    const graphs = await listBox('Graphs');
+    assert.equal(graphs.role, 'listbox');
+    assert.deepEqual(graphs.selected, ['Graph Total Population']);
+    assert.equal(graphs.active, 'Graph Total Population');
     await press(page, GRAPH, 'Ok');
 
     // Tab: the fields in the order the window reads, then its buttons; the page's own buttons.

@@ -28,8 +28,8 @@ using TextMaskMaker = void (*)(std::string_view text, int cellHeight,
 /// that order, rows from the top: what a canvas takes as it is. Everything is drawn pixel
 /// by pixel, so the same drawing gives the same pixels in every browser.
 /// The program draws in its own pixels; the picture holds them scaled by the drawing scale
-/// (the look's zoom times the screen's pixel ratio), lines as wide as the scale and text at
-/// the scaled cell height.
+/// (the look's zoom times the screen's pixels to one of the page's), lines as wide as the
+/// scale and text at the scaled cell height.
 class PixelSurface : public Buffer {
  public:
   explicit PixelSurface(Size size);

@@ -25,13 +25,17 @@ void kw_windowKeys(int handle, const int* keys, int count);
 /// (1 enabled, 2 checkable, 4 checked), text and key text separated by tabs. The choice is
 /// reported by kestravin_menuCommand.
 void kw_showMenu(int handle, const char* items, int length, int x, int y);
-/// The size of a window's canvas in the pixels drawn (its client area scaled by the zoom and
-/// the screen's pixel ratio); its size on the page stays the client area's.
-void kw_windowCanvas(int handle, int width, int height);
+/// The size of a window's canvas in the pixels drawn (its client area scaled by the drawing
+/// scale `scale`: the zoom times kw_pixelRatio); on the page it stands at that size over the
+/// scale, which is the client area's to within a screen pixel, so that each of its pixels is
+/// one of the screen's.
+void kw_windowCanvas(int handle, int width, int height, double scale);
 /// The page's zoom and palette: every window and control is laid out `zoom` times as large,
 /// and in high contrast (`highContrast` not 0) the controls are light on black.
 void kw_pageLook(double zoom, int highContrast);
-/// The screen's pixels to a CSS pixel (window.devicePixelRatio).
+/// The screen's pixels to one of the program's at zoom 1: window.devicePixelRatio times the
+/// scale the page fits its windows to the browser by (below 1 on a phone, up to 1.5 on a big
+/// screen).
 double kw_pixelRatio();
 /// Draws a text in the page's font at a cell height in pixels, as a mask into `mask` (one byte
 /// a pixel, at most maxWidth × maxHeight); gives its width, and its height through `height`.

@@ -1,5 +1,6 @@
-// The page's look: the zoom and palette the program chooses, and the screen's pixel ratio,
-// which together give the scale every picture is drawn at.
+// The page's look: the zoom and palette the program chooses, and the screen's pixel ratio
+// with the scale the windows are fitted to the browser by, which together give the scale
+// every picture is drawn at.
 #include <emscripten.h>
 
 #include "ui/platform/web/pixel_surface.h"
@@ -46,8 +47,8 @@ void WebPlatform::applyLook(const Look& look) {
 
 extern "C" {
 
-/// The screen's pixel ratio changed (the browser's own zoom, another screen): the pictures are
-/// drawn anew at the new scale.
+/// The screen's pixel ratio changed (the browser's own zoom, another screen) or the windows'
+/// fit to the browser did: the pictures are drawn anew at the new scale.
 EMSCRIPTEN_KEEPALIVE void kestravin_pixelRatioChanged() {
   if (auto* page = kestravin::platform::web::WebPlatform::current()) page->setLook(page->look());
 }

@@ -1,11 +1,13 @@
 // The windows fitted to the browser's screen (web_page.js): scaled down to a phone's width,
 // or up (to 1.5 times) where there is room, the graph window beside the main window on a
 // screen wide enough for both; and each top-level window dragged by its caption, with a mouse
-// or a finger.
+// or a finger. The windows' pictures are drawn at the fitted size (kw_pixelRatio), so that a
+// canvas holds the screen's pixels it covers and an enlarged page is as sharp as a plain one.
 mergeInto(LibraryManager.library, {
   $KWLayout__deps: ['$KW', '$KWWindows'],
   $KWLayout: {
     scale: 1,
+    redraw: 0,  // the timer of a drawing anew at a changed scale
     wide: false,
     watching: false,
     narrow: 520,  // the program's screen: the main window and its shadow
@@ -33,6 +35,14 @@ mergeInto(LibraryManager.library, {
       var scale = Math.min(zoom > 1 ? 1 : KWLayout.most, room / (content * zoom));
       if (scale > 1) scale = Math.max(1, Math.min(scale, (height - margin) / KWLayout.high));
       scale = Math.max(0.25, scale);
+      if (scale !== KWLayout.scale && !KWLayout.redraw) {
+        // The pictures are drawn anew at the new scale once this layout is done (a window
+        // shown asks for the fit in the middle of the program's own work).
+        KWLayout.redraw = setTimeout(function() {
+          KWLayout.redraw = 0;
+          _kestravin_pixelRatioChanged();
+        }, 0);
+      }
       KWLayout.scale = scale;
       screen.style.width = content + 'px';
       screen.style.transformOrigin = '0 0';

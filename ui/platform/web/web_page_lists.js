@@ -1,6 +1,8 @@
 // List boxes (web_page.js): the rows a screenful at a time, asked of the backend
 // (kestravin_listLayout, kestravin_rowText) as they come into view; a click or the arrow,
-// page and Home/End keys select a row (kestravin_select).
+// page and Home/End keys select a row (kestravin_select). To assistive technology a list is
+// a list box named by its control's name, its rows options, the selected one the active
+// descendant, so that a screen reader says the row the selection moves to.
 mergeInto(LibraryManager.library, {
   $KWLists__deps: ['$KW'],
   $KWLists: {
@@ -8,10 +10,12 @@ mergeInto(LibraryManager.library, {
       var view = node.element;
       view.kwHandle = handle;
       view.tabIndex = 0;
+      view.setAttribute('role', 'listbox');
       node.spacer = document.createElement('div');
       node.spacer.className = 'spacer';
       node.rows = document.createElement('div');
       node.rows.className = 'rows';
+      node.rows.setAttribute('role', 'none');
       view.append(node.spacer, node.rows);
       node.rowHeight = rowHeight;
       node.stops = [];
@@ -76,6 +80,13 @@ mergeInto(LibraryManager.library, {
         var parts = KW.latin1(text, _kestravin_rowLength()).split('\t');
         row.dataset.row = index;
         row.classList.toggle('selected', index === layout[4]);
+        // Only a screenful of rows is on the page: each says where it stands in the list.
+        row.id = 'kw-row-' + handle + '-' + index;
+        row.setAttribute('role', 'option');
+        row.setAttribute('aria-selected', index === layout[4] ? 'true' : 'false');
+        row.setAttribute('aria-setsize', layout[5]);
+        row.setAttribute('aria-posinset', index + 1);
+        row.setAttribute('aria-label', parts.join(' ').trim());
         row.replaceChildren();
         for (var k = 0; k < parts.length; ++k) {
           var span = document.createElement('span');
@@ -86,6 +97,12 @@ mergeInto(LibraryManager.library, {
           span.style.left = stop + 'px';
           row.appendChild(span);
         }
+      }
+      var selected = layout[4] - layout[0];
+      if (selected >= 0 && selected < layout[1]) {
+        view.setAttribute('aria-activedescendant', node.rows.children[selected].id);
+      } else {
+        view.removeAttribute('aria-activedescendant');
       }
     },
   },

@@ -1,8 +1,9 @@
 // Context menus and a window's keys (web_page.js): a menu is one open at a time, closed by a
 // choice, Escape, or a click elsewhere; a window's keys work wherever the focus is in it.
-// Both report the command chosen to kestravin_menuCommand.
+// Both report the command chosen to kestravin_menuCommand. A menu is shown at the windows'
+// size (the zoom times the fit to the browser) and always whole in the browser's view.
 mergeInto(LibraryManager.library, {
-  $KWMenus__deps: ['$KW'],
+  $KWMenus__deps: ['$KW', '$KWLayout'],
   $KWMenus: {
     open: null,  // the menu shown
     focus: null,  // what had the focus before it
@@ -52,13 +53,9 @@ mergeInto(LibraryManager.library, {
         }
         event.preventDefault();
       });
-      menu.style.left = x + 'px';
-      menu.style.top = y + 'px';
+      menu.style.left = menu.style.top = '0px';  // measured at its whole width
       document.body.appendChild(menu);
-      // Kept inside the page's view.
-      var box = menu.getBoundingClientRect();
-      if (box.right > innerWidth) menu.style.left = Math.max(0, x - box.width) + 'px';
-      if (box.bottom > innerHeight) menu.style.top = Math.max(0, y - box.height) + 'px';
+      KWMenus.place(menu, x, y);
       KWMenus.open = menu;
       KWMenus.focus = document.activeElement;
       var first = menu.querySelector('.entry:not(:disabled)');
@@ -66,6 +63,22 @@ mergeInto(LibraryManager.library, {
       setTimeout(function() {
         if (KWMenus.open === menu) document.addEventListener('mousedown', KWMenus.outside, true);
       }, 0);
+    },
+    // Scaled as the windows are, by the zoom and by the fit where it enlarges them (on a phone
+    // the menu keeps the page's own text size, for fingers), at the page's point (x, y) or left
+    // of it and above it where it would leave the view, and smaller should it not fit at all.
+    place: function(menu, x, y) {
+      var view = document.documentElement, width = view.clientWidth, height = view.clientHeight;
+      var scale = (parseFloat(KW.screen().style.zoom) || 1) * Math.max(1, KWLayout.scale);
+      scale = Math.min(scale, width / menu.offsetWidth, height / menu.offsetHeight);
+      var w = menu.offsetWidth * scale, h = menu.offsetHeight * scale;
+      var left = x - scrollX, top = y - scrollY;
+      if (left + w > width) left -= w;
+      if (top + h > height) top -= h;
+      menu.style.left = Math.max(0, Math.min(left, width - w)) + scrollX + 'px';
+      menu.style.top = Math.max(0, Math.min(top, height - h)) + scrollY + 'px';
+      menu.style.transformOrigin = '0 0';
+      menu.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
     },
     outside: function(event) {
       if (KWMenus.open && !KWMenus.open.contains(event.target)) KWMenus.close();

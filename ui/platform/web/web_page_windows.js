@@ -20,7 +20,7 @@ mergeInto(LibraryManager.library, {
     spoken.setAttribute('aria-live', 'polite');
     var canvas = document.createElement('canvas');
     // The canvas stands at the client area's size on the page; it may hold more pixels
-    // (kw_windowCanvas), drawn at the zoom times the screen's pixel ratio.
+    // (kw_windowCanvas), drawn at the zoom times kw_pixelRatio, the screen's pixels it covers.
     canvas.width = Math.max(c[2], 0);
     canvas.height = Math.max(c[3], 0);
     canvas.style.width = Math.max(c[2], 0) + 'px';
@@ -87,17 +87,25 @@ mergeInto(LibraryManager.library, {
     if (!element.contains(document.activeElement)) element.focus({preventScroll: true});
   },
   kw_windowCanvas__deps: ['$KW'],
-  kw_windowCanvas: function(handle, width, height) {
+  kw_windowCanvas: function(handle, width, height, scale) {
     var node = KW.nodes[handle];
     if (!node) return;
     node.canvas.width = Math.max(width, 0);
     node.canvas.height = Math.max(height, 0);
+    // At the size its pixels cover on the screen: the client area's but for the rounding of
+    // the pixels drawn, which would otherwise stretch the picture by a row or column.
+    node.canvas.style.width = Math.max(width, 0) / scale + 'px';
+    node.canvas.style.height = Math.max(height, 0) / scale + 'px';
   },
   kw_pageLook__deps: ['$KW', '$KWWindows', '$KWLayout'],
   kw_pageLook: function(zoom, highContrast) {
     // CSS zoom lays the windows and controls out larger, their text in the larger font.
     KW.screen().style.zoom = zoom === 1 ? '' : String(zoom);
-    if (KWLayout.watching) KWLayout.fit();  // once the windows are laid out
+    // The scale the pictures are drawn at (kw_pixelRatio) follows the zoom; the look being
+    // applied reads it, so no second drawing is wanted for it.
+    KWLayout.fit();
+    clearTimeout(KWLayout.redraw);
+    KWLayout.redraw = 0;
     document.body.classList.toggle('high-contrast', !!highContrast);
     if (KWWindows.ratioWatched) return;
     // The browser's own zoom or another screen changes the pixel ratio: draw anew.
@@ -110,8 +118,11 @@ mergeInto(LibraryManager.library, {
     };
     watch();
   },
+  // The screen's pixels to one of the program's at zoom 1: its pixel ratio times the scale
+  // the windows are fitted to the browser by.
+  kw_pixelRatio__deps: ['$KWLayout'],
   kw_pixelRatio: function() {
-    return window.devicePixelRatio || 1;
+    return (window.devicePixelRatio || 1) * KWLayout.scale;
   },
   kw_textMask__deps: ['$KW', '$KWWindows'],
   kw_textMask: function(text, length, cell, mask, maxWidth, maxHeight, heightOut) {

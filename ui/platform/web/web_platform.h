@@ -43,7 +43,7 @@ class WebPlatform : public Platform {
   void showNote(Window& by, const std::string& text) override;
   void yield() override {}
   /// The zoom lays out the page's windows and controls larger; the pictures are drawn at the
-  /// zoom times the screen's pixel ratio.
+  /// zoom times the screen's pixels to a program's pixel (kw_pixelRatio: with the fit).
   void setLook(const Look& look) override;
   Look look() const override { return look_; }
   /// The page's platform, when there is one.

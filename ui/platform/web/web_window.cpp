@@ -51,7 +51,7 @@ WebWindow::WebWindow(WebPlatform& platform, const WindowDesc& desc, WebWindow* p
                   static_cast<int>(desc_.className.size()), desc_.title.data(),
                   static_cast<int>(desc_.title.size()), outerBox, clientBox);
   if (parent_) parent_->children_.push_back(this);
-  kw_windowCanvas(handle_, surface_.drawnSize().w, surface_.drawnSize().h);
+  kw_windowCanvas(handle_, surface_.drawnSize().w, surface_.drawnSize().h, PixelSurface::scale());
   if (isTopLevel() && !desc_.keys.empty()) {
     std::vector<int> keys;
     for (const KeyBinding& k : desc_.keys) {
@@ -136,7 +136,7 @@ void WebWindow::invalidateAll() {
 void WebWindow::followLook() {
   // The surface has been made anew at the new scale: the canvas holds as many pixels, and
   // everything is painted again.
-  kw_windowCanvas(handle_, surface_.drawnSize().w, surface_.drawnSize().h);
+  kw_windowCanvas(handle_, surface_.drawnSize().w, surface_.drawnSize().h, PixelSurface::scale());
   invalid_.push_back({0, 0, surface_.size().w, surface_.size().h});
   platform_.requestPass();
 }

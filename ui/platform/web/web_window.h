@@ -55,7 +55,7 @@ class WebWindow : public Window {
   /// Erases what is invalid and lets the handler draw; false when nothing was invalid.
   bool runPaintCycle();
   bool invalid() const { return !invalid_.empty(); }
-  /// The look or the screen's pixel ratio changed: the canvas takes the surface's new size and
+  /// The look or the drawing scale changed: the canvas takes the surface's new size and
   /// the window is painted anew.
   void followLook();
   /// Shows the changed part of the surface on the canvas.
