@@ -36,6 +36,7 @@ bool GraphWindow::create() {
   if (!window_) return false;
   ok_ = &window_->addButton("Ok", kOkRect, kGraphOkId);
   list_ = &window_->addListBox({kListRect, 0, {}});
+  list_->setAccessibleName("Graphs");
   buffer_ = shell_.platform().createBuffer(kGraphBufferSize);
   for (int k = 0; k < kGraphCount; ++k) {
     list_->addRow(graphRowText(k));

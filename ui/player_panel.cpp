@@ -14,6 +14,7 @@ PlayerPanel::PlayerPanel(Shell& shell, platform::Window& mainWindow)
 
 bool PlayerPanel::create() {
   list_ = &mainWindow_.addListBox({kListRect, kPlayerListId, {kFitColumn, kChromoColumn}});
+  list_->setAccessibleName("Players");
   panel_ = shell_.platform().createWindow({std::string(kPlayerClass),
                                            "",
                                            platform::WindowKind::kChild,

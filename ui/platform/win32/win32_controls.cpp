@@ -43,11 +43,15 @@ void ControlBase::labelWith(std::string_view name) const {
   // Screen readers name a control after the static text that comes just before it among its
   // siblings; this one, 0 x 0 pixels, shows nothing.
   const std::string text(name);
-  HWND label = CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0,
-                               0, GetParent(hwnd_), nullptr, instance(), nullptr);
-  if (!label) return;
+  if (label_) {
+    SetWindowTextA(label_, text.c_str());
+    return;
+  }
+  label_ = CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0,
+                           GetParent(hwnd_), nullptr, instance(), nullptr);
+  if (!label_) return;
   HWND before = GetWindow(hwnd_, GW_HWNDPREV);
-  SetWindowPos(label, before ? before : HWND_TOP, 0, 0, 0, 0,
+  SetWindowPos(label_, before ? before : HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 

@@ -23,6 +23,10 @@ class ControlBase {
   virtual void followZoom();
   /// Names the control for screen readers by a static text just before it.
   void labelWith(std::string_view name) const;
+  /// The static text that names the control; null when it has none.
+  HWND label() const { return label_; }
+  /// Where the program placed the control, in its own pixels.
+  const Rect& placed() const { return rect_; }
 
  protected:
   HWND hwnd_ = nullptr;
@@ -30,6 +34,7 @@ class ControlBase {
 
  private:
   Rect rect_;  // in the program's pixels
+  mutable HWND label_ = nullptr;
   const Font* font_ = nullptr;
 };
 

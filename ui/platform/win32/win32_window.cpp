@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "ui/platform/reading_order.h"
 #include "ui/platform/win32/win32_controls.h"
 
 namespace kestravin::platform {
@@ -286,6 +287,18 @@ Rect Win32Window::outerRect() const {
   RECT r{};
   GetWindowRect(hwnd_, &r);
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// Each goes to the bottom of its siblings in turn, the windows of the panels staying above.
+void Win32Window::orderControls() {
+  std::vector<Rect> rects;
+  for (const ControlBase* control : zoomed_) rects.push_back(control->placed());
+  for (const std::size_t k : readingOrder(rects)) {
+    for (HWND hwnd : {zoomed_[k]->label(), zoomed_[k]->hwnd()}) {
+      if (hwnd)
+        SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
 }
 
 Button& Win32Window::addButton(std::string_view text, const Rect& rect, int id) {

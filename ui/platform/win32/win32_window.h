@@ -67,8 +67,12 @@ class Win32Window : public Window {
     T& made = *control;
     zoomed_.push_back(control.get());
     controls_.push_back(std::move(control));
+    orderControls();
     return made;
   }
+  /// Stacks the controls, each after its label, in reading order: the order Tab takes them
+  /// in and screen readers read them in.
+  void orderControls();
 
   std::string className_;
   WindowKind kind_;
