@@ -84,9 +84,13 @@ class Win32EditField : public EditField, public ControlBase {
   std::string tipText_;
   /// How many of `inserted`'s characters the field keeps when they replace its selection.
   int keeps(std::string_view inserted) const;
-  /// Pastes what of the clipboard's text the field keeps; beeps when it keeps nothing.
+  /// Pastes what of the clipboard's text the field keeps; beeps when it keeps nothing, and
+  /// names the characters it refuses for being more than a byte.
   void paste();
+  /// Refuses characters of more than a byte with a note that names them.
+  void refuse(std::u32string_view wide) const;
   WNDPROC original_ = nullptr;
+  char32_t highSurrogate_ = 0;  // the first half of a character past U+FFFF, typed
   EditDesc fieldDesc_;
 };
 
