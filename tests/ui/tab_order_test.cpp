@@ -24,16 +24,17 @@ using platform::testing::pressTab;
 using test::CountingApp;
 using test::Desktop;
 
-TEST(ReadingOrder, RowsTopToBottomThenColumnsLeftToRight) {
-  // Two rows, the second given first; a control in the row's right column after the left one.
+TEST(ReadingOrder, RowsAcrossColumnsBeyondAGutter) {
+  // Two rows, the second given first, each read left to right; a value and its second field,
+  // 5 pixels apart, are one row.
   const std::vector<Rect> rows = {
       {5, 40, 50, 17}, {60, 40, 50, 17}, {60, 0, 50, 17}, {5, 0, 50, 17}};
   EXPECT_THAT(readingOrder(rows), ::testing::ElementsAre(3, 2, 0, 1));
-  // Fields in rows beside a column of buttons that overlaps two of them: the column is read
-  // after the fields whose rows it spans.
-  const std::vector<Rect> column = {{200, 20, 75, 25}, {200, 50, 75, 25}, {5, 0, 50, 17},
-                                    {5, 20, 50, 17},   {5, 40, 50, 17},   {60, 40, 50, 17}};
-  EXPECT_THAT(readingOrder(column), ::testing::ElementsAre(2, 3, 4, 5, 0, 1));
+  // Under a row that spans the window, a column beyond a gutter is read after the rows beside
+  // it, though its first control stands in the first of them.
+  const std::vector<Rect> column = {{0, 0, 300, 17},  {200, 20, 75, 17}, {0, 20, 50, 17},
+                                    {55, 20, 50, 17}, {0, 40, 50, 17},   {200, 40, 75, 25}};
+  EXPECT_THAT(readingOrder(column), ::testing::ElementsAre(0, 2, 3, 4, 1, 5));
   // Overlapping both ways: by the top, then the left edge.
   const std::vector<Rect> heap = {{10, 10, 50, 50}, {0, 0, 50, 50}, {30, 0, 50, 50}};
   EXPECT_THAT(readingOrder(heap), ::testing::ElementsAre(1, 2, 0));
@@ -74,16 +75,13 @@ TEST_F(Desktop, TabTakesEachWindowsControlsInReadingOrder) {
   click(a.mainButton(ui::kOptionsId));
   pass();
   ui::OptionControls& options = a.optionControls();
-  // Row by row: FitString; each value before its second field; Output to File beside Team
-  // Size; Ok and Cancel, in their column at the right, last.
+  // FitString across the window, then the values row by row, each before its second field;
+  // then the column at the right: Output to File, Ok, Cancel.
   Named fields = {{"FitString", &options.fitStringField()}};
-  for (const std::size_t k : {0, 1, 2}) {
+  for (std::size_t k = 0; k < kIntParamCount; ++k) {
     fields.emplace_back(std::string(kIntParams[k].caption), &options.numberField(k));
   }
   fields.emplace_back("Output to File", &options.outputToFileBox());
-  for (const std::size_t k : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
-    fields.emplace_back(std::string(kIntParams[k].caption), &options.numberField(k));
-  }
   fields.emplace_back("Ok", &options.okButton());
   fields.emplace_back("Cancel", &options.cancelButton());
   EXPECT_THAT(walk(a.optionsWindow(), fields, false),

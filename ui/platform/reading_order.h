@@ -10,10 +10,15 @@
 // through the window, whatever order the controls were made in.
 namespace kestravin::platform {
 
-/// The indices of `rects` in reading order. The rectangles are cut into rows, top to bottom,
-/// where no rectangle spans the gap between them; a row that cannot be cut so is cut into
-/// columns, left to right, where none spans the gap; each part is read the same way. Parts
-/// that overlap both ways are read by their top, then their left edge.
+/// Controls further apart than this, side by side, stand in columns of their own; closer ones
+/// (a value and its second field, 5 pixels apart) are read across as one row.
+inline constexpr int kColumnGutter = 8;
+
+/// The indices of `rects` in reading order. Where a gap of kColumnGutter pixels or more runs
+/// down between them all, they are read as columns, left to right; otherwise their top row
+/// (the rectangles that overlap it, top to bottom) is read left to right, then the rest. Each
+/// column, and each part of a row, is read the same way; rectangles that overlap both ways are
+/// read by their top, then their left edge.
 std::vector<std::size_t> readingOrder(std::span<const Rect> rects);
 
 }  // namespace kestravin::platform
