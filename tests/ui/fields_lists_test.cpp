@@ -20,9 +20,11 @@ using platform::testing::click;
 using platform::testing::inFront;
 using platform::testing::minimize;
 using platform::testing::minimized;
+using platform::testing::noteText;
 using platform::testing::pasteOver;
 using platform::testing::shownPixels;
 using platform::testing::type;
+using platform::testing::typeCharacter;
 using platform::testing::typeOver;
 using test::CountingApp;
 using test::Desktop;
@@ -73,6 +75,25 @@ TEST_F(Desktop, EveryAcceptedValueCanBeTypedAndNoMore) {
   EXPECT_EQ(a.controller().run()->params().startYear, 1000000000);
   EXPECT_EQ(a.controller().run()->params().fitString, std::string(255, 'K'));
   EXPECT_EQ(a.controller().run()->stats().population, 120000);
+}
+
+// The program's texts are single bytes, Latin-1 as the page shows them: a character beyond is
+// refused whole, a pair of UTF-16 halves as one, with a note that names it.
+TEST_F(Desktop, ACharacterOfMoreThanOneByteIsRefusedAndNamed) {
+  CountingApp& a = startApp();
+  click(a.mainButton(ui::kOptionsId));
+  platform::EditField& fit = a.optionControls().fitStringField();
+  const auto typed = [&](char32_t c) {
+    typeCharacter(fit, c);
+    for (int k = 0; k < 5; ++k) pass();
+    return fit.text();
+  };
+  EXPECT_EQ(typed(U'\u20AC'), "Kestrel");
+  EXPECT_EQ(noteText(), "Not taken: U+20AC (the fields take single-byte characters only)");
+  EXPECT_EQ(typed(U'\U0001F600'), "Kestrel");
+  EXPECT_EQ(noteText(), "Not taken: U+1F600 (the fields take single-byte characters only)");
+  EXPECT_EQ(typed(U'\u00E9'), "Kestrel\xE9") << "a Latin-1 character is one byte of the text";
+  EXPECT_EQ(typed(U's'), "Kestrel\xE9s");
 }
 
 TEST_F(Desktop, AValueWiderThanItsFieldShowsItsStart) {

@@ -20,6 +20,10 @@ void click(Button& button);
 void click(CheckBox& box);
 /// Types one character at the end of the field as the user would; false when it is refused.
 bool type(EditField& field, char c);
+/// Types one character of any code point at the end of the field, as the keyboard gives it.
+/// Win32 posts it to the field's queue, as the keyboard does: the field has it once the
+/// platform has processed its events.
+void typeCharacter(EditField& field, char32_t c);
 /// Selects the whole text of a field (Ctrl+A) and types the characters one after another as
 /// the user would; returns how many of them changed the text.
 int typeOver(EditField& field, std::string_view text);
@@ -67,6 +71,14 @@ bool chooseMenuItem(Window& window, int id);
 std::string menuKeyText(Window& window, int id);
 /// Presses a key with the focus on one of the window's controls, as the user would.
 void pressKey(Window& window, char key, bool ctrl = false, bool shift = false);
+/// Gives a control the keyboard focus, as a click on it would.
+void giveFocus(Control& control);
+/// Whether the control holds its window's keyboard focus.
+bool hasFocus(Control& control);
+/// Presses Tab, or Shift+Tab when `back`, where the focus is in the window, as the user would.
+void pressTab(Window& window, bool back = false);
+/// The name assistive technology gives the control (Control::setAccessibleName); "" for none.
+std::string accessibleName(Control& control);
 /// Minimises a top-level window as its minimise box would, and tells whether it is minimised.
 void minimize(Window& window);
 bool minimized(Window& window);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "ui/platform/field_rule.h"
+#include "ui/platform/qt/qt_platform.h"
 
 namespace kestravin::platform {
 
@@ -45,8 +46,9 @@ class FieldValidator : public QValidator {
     }
     if (!wide.empty()) {
       if (auto* edit = qobject_cast<QLineEdit*>(parent())) {
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
-                           toQt(refusedCharactersNote(wide)), edit);
+        const std::string note = refusedCharactersNote(wide);
+        qtNoteShown(note);
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), toQt(note), edit);
       }
       return Invalid;
     }

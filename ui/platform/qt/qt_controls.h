@@ -54,6 +54,8 @@ class QtControl : public Base, public LookFollower {
   void setAccessibleName(std::string_view name) override {
     if (widget_) widget_->setAccessibleName(toQt(name));
   }
+  /// The control's widget; null once its window has deleted it.
+  QWidget* widget() const { return widget_.data(); }
 
  protected:
   /// Sets the colours the control has outside high contrast.

@@ -316,6 +316,10 @@ const std::string& qtLastNote() {
   return lastNote();
 }
 
+void qtNoteShown(const std::string& text) {
+  lastNote() = text;
+}
+
 PlatformResult makeQtPlatform(int& argc, char** argv) {
   if (!haveDisplay()) {
     return {nullptr,

@@ -11,7 +11,10 @@ namespace kestravin::platform {
 /// the toolkit abort.
 PlatformResult makeQtPlatform(int& argc, char** argv);
 
-/// The text of the note last shown (showNote), for the tests.
+/// The text of the note last shown (showNote, or a field's note on characters it refused),
+/// for the tests.
 const std::string& qtLastNote();
+/// Keeps the text of a note shown otherwise than by showNote, for qtLastNote.
+void qtNoteShown(const std::string& text);
 
 }  // namespace kestravin::platform

@@ -53,6 +53,15 @@ bool type(EditField& field, char c) {
   return edit->text() != before;
 }
 
+void typeCharacter(EditField& field, char32_t c) {
+  QLineEdit* edit = own<QtEditField>(field).edit();
+  if (!edit) return;
+  edit->setFocus();
+  edit->end(false);
+  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&c, 1));
+  QCoreApplication::sendEvent(edit, &press);
+}
+
 namespace {
 
 // Sends one typed character to the field as the keyboard would.
@@ -201,6 +210,41 @@ void pressKey(Window& window, char key, bool ctrl, bool shift) {
   QKeyEvent press(QEvent::KeyPress, code, mods,
                   typed == '\0' ? QString() : toQt(std::string_view(&typed, 1)));
   QCoreApplication::sendEvent(target, &press);
+}
+
+namespace {
+
+QWidget* widgetOf(Control& control) {
+  if (auto* c = dynamic_cast<QtButton*>(&control)) return c->widget();
+  if (auto* c = dynamic_cast<QtCheckBox*>(&control)) return c->widget();
+  if (auto* c = dynamic_cast<QtEditField*>(&control)) return c->widget();
+  return own<QtListBox>(control).widget();
+}
+
+}  // namespace
+
+void giveFocus(Control& control) {
+  if (QWidget* widget = widgetOf(control)) widget->setFocus(Qt::MouseFocusReason);
+}
+
+// The window's own focus widget: the window need not be the active one.
+bool hasFocus(Control& control) {
+  QWidget* widget = widgetOf(control);
+  return widget && widget->window()->focusWidget() == widget;
+}
+
+void pressTab(Window& window, bool back) {
+  QWidget* canvas = own<QtWindow>(window).canvasWidget();
+  if (!canvas) return;
+  QWidget* target = canvas->focusWidget() ? canvas->focusWidget() : canvas;
+  QKeyEvent press(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                  back ? Qt::ShiftModifier : Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &press);
+}
+
+std::string accessibleName(Control& control) {
+  QWidget* widget = widgetOf(control);
+  return widget ? fromQt(widget->accessibleName()) : std::string();
 }
 
 void minimize(Window& window) {

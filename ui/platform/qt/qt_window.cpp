@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "ui/platform/qt/qt_convert.h"
+#include "ui/platform/reading_order.h"
 
 namespace kestravin::platform {
 
@@ -337,6 +338,18 @@ EditField& QtWindow::addEditField(const EditDesc& desc) {
 
 ListBox& QtWindow::addListBox(const ListBoxDesc& desc) {
   return keep(std::make_unique<QtListBox>(desc, canvas_, commandSink()));
+}
+
+void QtWindow::orderTabs() {
+  std::vector<Rect> rects;
+  for (const TabStop& stop : tabStops_) rects.push_back(stop.rect);
+  QWidget* previous = nullptr;
+  for (const std::size_t k : readingOrder(rects)) {
+    QWidget* widget = tabStops_[k].widget.data();
+    if (!widget) continue;
+    if (previous) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
 }
 
 CommandSink QtWindow::commandSink() {

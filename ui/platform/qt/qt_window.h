@@ -112,9 +112,17 @@ class QtWindow : public Window {
   T& keep(std::unique_ptr<T> control) {
     T& ref = *control;
     followers_.push_back(control.get());
+    tabStops_.push_back({control->widget(), control->geometry()});
     controls_.push_back(std::move(control));
+    orderTabs();
     return ref;
   }
+  /// Has Tab take the controls in reading order.
+  void orderTabs();
+  struct TabStop {
+    QPointer<QWidget> widget;
+    Rect rect;
+  };
 
   WindowDesc desc_;
   QtWindow* parent_ = nullptr;
@@ -127,6 +135,7 @@ class QtWindow : public Window {
   QSize appliedFrame_;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<LookFollower*> followers_;  // the controls, as they follow the look
+  std::vector<TabStop> tabStops_;         // the controls, as Tab takes them
 };
 
 }  // namespace kestravin::platform

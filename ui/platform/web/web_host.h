@@ -50,6 +50,8 @@ void kw_windowPut(int handle, const std::uint32_t* pixels, int width, int height
 void kw_controlCreate(int handle, int window, int kind, const char* text, int textLength,
                       const int* rect, int flag);
 void kw_controlRemove(int handle);
+/// Has Tab take the window's controls in the order of `handles`.
+void kw_controlsOrder(int window, const int* handles, int count);
 /// Draws the control's text in the program's font.
 void kw_controlFont(int handle);
 /// The name assistive technology gives the control.

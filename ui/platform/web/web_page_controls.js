@@ -40,10 +40,14 @@ mergeInto(LibraryManager.library, {
     KW.nodes[handle] = node;
     if (kind === 2) KWFields.init(node, handle, window);
     if (kind === 3) KWLists.init(node, handle, flag);
-    // Fields and check boxes come before the buttons in the order Tab takes, as their window
-    // reads: the options window's Ok and Cancel after the values they apply.
+    // Where Tab takes it comes from kw_controlsOrder once the window has placed it.
+    KW.nodes[window].area.appendChild(element);
+  },
+  // The window's controls in the order Tab takes them (readingOrder): the elements' order.
+  kw_controlsOrder__deps: ['$KW'],
+  kw_controlsOrder: function(window, handles, count) {
     var area = KW.nodes[window].area;
-    area.insertBefore(element, kind === 1 || kind === 2 ? area.querySelector(':scope > .button') : null);
+    for (var k = 0; k < count; ++k) area.appendChild(KW.nodes[HEAP32[(handles >> 2) + k]].element);
   },
   kw_controlName__deps: ['$KW'],
   kw_controlName: function(handle, name, length) {

@@ -25,6 +25,12 @@ void kwt_copiedRead(char* text, int length);
 void kwt_select(int handle, int row);
 int kwt_shownPixel(int window, int x, int y);
 int kwt_inFront(int window);
+void kwt_focus(int handle);
+void kwt_typeCode(int handle, int code);
+int kwt_hasFocus(int handle);
+void kwt_pressTab(int window, int back);
+int kwt_nameLength(int handle);
+void kwt_nameRead(int handle, char* text, int length);
 void kestravin_flush();
 }
 
@@ -131,6 +137,39 @@ std::string menuKeyText(Window& window, int id) {
 
 void pressKey(Window& window, char key, bool ctrl, bool shift) {
   kwt_pressKey(own<web::WebWindow>(window).handle(), static_cast<unsigned char>(key), ctrl, shift);
+}
+
+namespace {
+
+int handleOf(Control& control) {
+  auto* page = dynamic_cast<web::PageControl*>(&control);
+  if (!page) throw std::invalid_argument("not a control of the web backend");
+  return page->handle();
+}
+
+}  // namespace
+
+void typeCharacter(EditField& field, char32_t c) {
+  kwt_typeCode(own<web::WebEditField>(field).handle(), static_cast<int>(c));
+}
+
+void giveFocus(Control& control) {
+  kwt_focus(handleOf(control));
+}
+
+bool hasFocus(Control& control) {
+  return kwt_hasFocus(handleOf(control)) != 0;
+}
+
+void pressTab(Window& window, bool back) {
+  kwt_pressTab(own<web::WebWindow>(window).handle(), back);
+}
+
+std::string accessibleName(Control& control) {
+  const int handle = handleOf(control);
+  std::string name(static_cast<std::size_t>(kwt_nameLength(handle)), '\0');
+  kwt_nameRead(handle, name.data(), static_cast<int>(name.size()));
+  return name;
 }
 
 // A page's windows are panels of the page: they have no boxes to minimise or maximise them.

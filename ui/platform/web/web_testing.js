@@ -24,6 +24,19 @@ mergeInto(LibraryManager.library, {
     input.dispatchEvent(new InputEvent('input', {inputType: type, data: c, bubbles: true}));
     return input.value !== before ? 1 : 0;
   },
+  // Types a character of any code point at the end of the field, as kwt_insert types one.
+  kwt_typeCode__deps: ['$KW'],
+  kwt_typeCode: function(handle, code) {
+    var input = KW.nodes[handle].element;
+    var before = input.value, c = String.fromCodePoint(code);
+    input.focus();
+    input.setSelectionRange(before.length, before.length);
+    input.dispatchEvent(new InputEvent('beforeinput', {inputType: 'insertText', data: c,
+                                                        bubbles: true, cancelable: true}));
+    input.value = before + c;
+    input.setSelectionRange(input.value.length, input.value.length);
+    input.dispatchEvent(new InputEvent('input', {inputType: 'insertText', data: c, bubbles: true}));
+  },
   // How a field shows its text: -1 when whole; else the length of the whole text it shows on
   // hover (its title), which kwt_fieldTitle reads, when it also marks the text as cut.
   kwt_fieldLook__deps: ['$KW', '$KWFields'],
@@ -69,6 +82,40 @@ mergeInto(LibraryManager.library, {
     var key = named[code] || String.fromCharCode(code);
     target.dispatchEvent(new KeyboardEvent('keydown', {key: shift || named[code] ? key : key.toLowerCase(),
       ctrlKey: !!ctrl, shiftKey: !!shift, bubbles: true, cancelable: true}));
+  },
+  // The element of a control that takes the focus: a check box's box.
+  kwt_focus__deps: ['$KW'],
+  kwt_focus: function(handle) {
+    var node = KW.nodes[handle];
+    (node.box || node.element).focus();
+  },
+  kwt_hasFocus__deps: ['$KW'],
+  kwt_hasFocus: function(handle) {
+    var node = KW.nodes[handle];
+    return document.activeElement === (node.box || node.element) ? 1 : 0;
+  },
+  // Tab as the browser takes it through the window's controls: the next (previous) element
+  // that takes the focus, in the order of the elements, round to the first (last).
+  kwt_pressTab__deps: ['$KW'],
+  kwt_pressTab: function(window, back) {
+    var area = KW.nodes[window].area;
+    var stops = Array.prototype.filter.call(
+        area.querySelectorAll(':scope > .control button, :scope > .control input, :scope > .control, :scope > .control [tabindex]'),
+        function(e) { return e.tabIndex >= 0 && !e.disabled && e.getClientRects().length > 0; });
+    if (!stops.length) return;
+    var at = stops.indexOf(document.activeElement);
+    var next = at < 0 ? (back ? stops.length - 1 : 0) : (at + (back ? stops.length - 1 : 1)) % stops.length;
+    stops[next].focus();
+  },
+  kwt_nameLength__deps: ['$KW'],
+  kwt_nameLength: function(handle) {
+    var node = KW.nodes[handle];
+    return ((node.box || node.element).getAttribute('aria-label') || '').length;
+  },
+  kwt_nameRead__deps: ['$KW'],
+  kwt_nameRead: function(handle, text, length) {
+    var node = KW.nodes[handle];
+    KW.writeLatin1(((node.box || node.element).getAttribute('aria-label') || '').slice(0, length), text);
   },
   // The canvas's pixels over a rectangle, 0xRRGGBB each, black outside the canvas.
   kwt_shownPixels__deps: ['$KW'],

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/platform/reading_order.h"
 #include "ui/platform/web/web_controls.h"
 #include "ui/platform/web/web_host.h"
 #include "ui/platform/web/web_platform.h"
@@ -185,6 +186,17 @@ void WebWindow::close() {
 
 void WebWindow::activate() {
   if (isTopLevel() && visible()) kw_windowRaise(handle_);
+}
+
+void WebWindow::orderControls() {
+  std::vector<Rect> rects;
+  for (const auto& control : controls_) rects.push_back(control->geometry());
+  std::vector<int> handles;
+  for (const std::size_t k : readingOrder(rects)) {
+    if (const auto* page = dynamic_cast<const PageControl*>(controls_[k].get()))
+      handles.push_back(page->handle());
+  }
+  kw_controlsOrder(handle_, handles.data(), static_cast<int>(handles.size()));
 }
 
 Button& WebWindow::addButton(std::string_view text, const Rect& rect, int id) {

@@ -90,8 +90,11 @@ class WebWindow : public Window {
   T& keep(std::unique_ptr<T> control) {
     T& ref = *control;
     controls_.push_back(std::move(control));
+    orderControls();
     return ref;
   }
+  /// Has Tab take the controls in reading order.
+  void orderControls();
 
   WebPlatform& platform_;
   WindowDesc desc_;

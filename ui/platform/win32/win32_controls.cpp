@@ -3,10 +3,13 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ui/platform/field_rule.h"
+#include "ui/platform/win32/win32_platform.h"
 #include "ui/platform/win32/win32_surface.h"
 
 namespace kestravin::platform {
@@ -43,11 +46,15 @@ void ControlBase::labelWith(std::string_view name) const {
   // Screen readers name a control after the static text that comes just before it among its
   // siblings; this one, 0 x 0 pixels, shows nothing.
   const std::string text(name);
-  HWND label = CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0,
-                               0, GetParent(hwnd_), nullptr, instance(), nullptr);
-  if (!label) return;
+  if (label_) {
+    SetWindowTextA(label_, text.c_str());
+    return;
+  }
+  label_ = CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0,
+                           GetParent(hwnd_), nullptr, instance(), nullptr);
+  if (!label_) return;
   HWND before = GetWindow(hwnd_, GW_HWNDPREV);
-  SetWindowPos(label, before ? before : HWND_TOP, 0, 0, 0, 0,
+  SetWindowPos(label_, before ? before : HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -66,8 +73,11 @@ Win32EditField::Win32EditField(const EditDesc& desc, HWND parent)
       fieldDesc_(desc) {
   if (!hwnd_) return;
   SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  // A Unicode procedure: typed characters reach it as UTF-16, so that one the program's
+  // single-byte texts cannot hold is named rather than turned into '?'. The system's field
+  // behind it stays as it was made.
   original_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&filter)));
+      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&filter)));
   makeTip();
 }
 
@@ -155,14 +165,30 @@ void Win32EditField::drawCutMark() const {
 
 namespace {
 
+// UTF-16 text as characters; a half of a pair without its other half stands for itself.
+std::u32string characters(std::wstring_view text) {
+  std::u32string out;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const auto unit = static_cast<char32_t>(text[k]);
+    const bool pair = unit >= 0xD800 && unit <= 0xDBFF && k + 1 < text.size() &&
+                      text[k + 1] >= 0xDC00 && text[k + 1] <= 0xDFFF;
+    if (pair) {
+      out += 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(text[++k]) - 0xDC00);
+    } else {
+      out += unit;
+    }
+  }
+  return out;
+}
+
 // The text on the clipboard up to its first line break, as a single-line field pastes it;
 // nullopt when there is none.
-std::optional<std::string> clipboardLine(HWND owner) {
+std::optional<std::u32string> clipboardLine(HWND owner) {
   if (!OpenClipboard(owner)) return std::nullopt;
-  std::optional<std::string> line;
-  if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    if (const auto* text = static_cast<const char*>(GlobalLock(data))) {
-      line = std::string(text, std::strcspn(text, "\r\n"));
+  std::optional<std::u32string> line;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+      line = characters(std::wstring_view(text, std::wcscspn(text, L"\r\n")));
       GlobalUnlock(data);
     }
   }
@@ -170,12 +196,19 @@ std::optional<std::string> clipboardLine(HWND owner) {
   return line;
 }
 
-// The characters a WM_CHAR or WM_IME_CHAR puts in: none for a control character (backspace,
-// Ctrl+V and the like, which the field handles itself), two for a double-byte character.
+// The characters a WM_CHAR or WM_IME_CHAR puts in, one byte each: none for a control character
+// (backspace, Ctrl+V and the like, which the field handles itself).
 std::string typedCharacters(WPARAM wparam) {
   if (wparam < 0x20 || wparam == 0x7F) return {};
-  if (wparam > 0xFF) return {static_cast<char>(wparam >> 8), static_cast<char>(wparam & 0xFF)};
   return std::string(1, static_cast<char>(wparam));
+}
+
+bool isHighSurrogate(WPARAM unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(WPARAM unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
 }  // namespace
@@ -190,9 +223,23 @@ int Win32EditField::keeps(std::string_view inserted) const {
   return fieldKeeps(fieldDesc_, before, at, selected, inserted);
 }
 
+void Win32EditField::refuse(std::u32string_view wide) const {
+  showWin32Note(GetAncestor(hwnd_, GA_ROOT), refusedCharactersNote(wide));
+}
+
 void Win32EditField::paste() {
-  std::optional<std::string> text = clipboardLine(hwnd_);
-  if (!text) return;
+  const std::optional<std::u32string> line = clipboardLine(hwnd_);
+  if (!line) return;
+  std::u32string wide;
+  std::optional<std::string> text(std::in_place);
+  for (const char32_t c : *line) {
+    if (c > 0xFF) wide += c;
+    text->push_back(static_cast<char>(c));
+  }
+  if (!wide.empty()) {
+    refuse(wide);
+    return;
+  }
   const int keep = keeps(*text);
   if (keep < 0) {
     MessageBeep(MB_OK);
@@ -208,6 +255,19 @@ void Win32EditField::paste() {
 LRESULT CALLBACK Win32EditField::filter(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* self = reinterpret_cast<Win32EditField*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (message == WM_CHAR || message == WM_IME_CHAR) {
+    // A character past U+FFFF comes as two halves, which make one character to name.
+    const char32_t high = std::exchange(self->highSurrogate_, 0);
+    if (isHighSurrogate(wparam)) {
+      self->highSurrogate_ = static_cast<char32_t>(wparam);
+      return 0;
+    }
+    if (wparam > 0xFF) {
+      const bool pair = high != 0 && isLowSurrogate(wparam);
+      self->refuse(std::u32string(
+          1, pair ? 0x10000 + ((high - 0xD800) << 10) + (static_cast<char32_t>(wparam) - 0xDC00)
+                  : static_cast<char32_t>(wparam)));
+      return 0;
+    }
     const std::string typed = typedCharacters(wparam);
     if (!typed.empty() && self->keeps(typed) < static_cast<int>(typed.size())) {
       MessageBeep(MB_OK);
@@ -218,6 +278,8 @@ LRESULT CALLBACK Win32EditField::filter(HWND hwnd, UINT message, WPARAM wparam, 
     self->paste();
     return 0;
   }
+  // The field's tips were made for ANSI notifications.
+  if (message == WM_NOTIFYFORMAT && lparam == NF_QUERY) return NFR_ANSI;
   if (message == WM_NOTIFY) {
     auto* asked = reinterpret_cast<NMTTDISPINFOA*>(lparam);
     if (asked->hdr.hwndFrom == self->tip_ && asked->hdr.code == TTN_GETDISPINFOA) {
@@ -227,10 +289,10 @@ LRESULT CALLBACK Win32EditField::filter(HWND hwnd, UINT message, WPARAM wparam, 
       return 0;
     }
   }
-  const LRESULT result = CallWindowProcA(self->original_, hwnd, message, wparam, lparam);
+  const LRESULT result = CallWindowProcW(self->original_, hwnd, message, wparam, lparam);
   if (message == WM_KILLFOCUS) {
-    CallWindowProcA(self->original_, hwnd, EM_SETSEL, 0, 0);
-    CallWindowProcA(self->original_, hwnd, EM_SCROLLCARET, 0, 0);
+    CallWindowProcW(self->original_, hwnd, EM_SETSEL, 0, 0);
+    CallWindowProcW(self->original_, hwnd, EM_SCROLLCARET, 0, 0);
     self->showFocusTip(false);
     InvalidateRect(hwnd, nullptr, TRUE);
   }

@@ -23,6 +23,10 @@ class ControlBase {
   virtual void followZoom();
   /// Names the control for screen readers by a static text just before it.
   void labelWith(std::string_view name) const;
+  /// The static text that names the control; null when it has none.
+  HWND label() const { return label_; }
+  /// Where the program placed the control, in its own pixels.
+  const Rect& placed() const { return rect_; }
 
  protected:
   HWND hwnd_ = nullptr;
@@ -30,6 +34,7 @@ class ControlBase {
 
  private:
   Rect rect_;  // in the program's pixels
+  mutable HWND label_ = nullptr;
   const Font* font_ = nullptr;
 };
 
@@ -79,9 +84,13 @@ class Win32EditField : public EditField, public ControlBase {
   std::string tipText_;
   /// How many of `inserted`'s characters the field keeps when they replace its selection.
   int keeps(std::string_view inserted) const;
-  /// Pastes what of the clipboard's text the field keeps; beeps when it keeps nothing.
+  /// Pastes what of the clipboard's text the field keeps; beeps when it keeps nothing, and
+  /// names the characters it refuses for being more than a byte.
   void paste();
+  /// Refuses characters of more than a byte with a note that names them.
+  void refuse(std::u32string_view wide) const;
   WNDPROC original_ = nullptr;
+  char32_t highSurrogate_ = 0;  // the first half of a character past U+FFFF, typed
   EditDesc fieldDesc_;
 };
 

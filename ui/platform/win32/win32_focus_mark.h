@@ -10,8 +10,8 @@ namespace kestravin::platform {
 void markFocus();
 
 /// Tab and Shift+Tab in one of the program's windows: the focus goes to the next (previous)
-/// shown button, field or list of that window, in the order they were made. True when the
-/// message was such a key.
+/// shown button, field or list of that window, in the order they are stacked in (reading
+/// order: Win32Window::orderControls). True when the message was such a key.
 bool moveFocusOnTab(const MSG& msg);
 
 }  // namespace kestravin::platform

@@ -168,11 +168,13 @@ class Win32Platform : public Platform {
     }
     if (wakeAt_ && std::chrono::steady_clock::now() >= *wakeAt_) wakeAt_.reset();
     MSG msg;
-    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    // Taken as UTF-16, so that a typed character keeps its code until a window's procedure
+    // asks for it in the system's code page.
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) quit_ = true;
       if (!moveFocusOnTab(msg) && !Win32Window::routeKey(msg)) {
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
       }
       markFocus();
     }
@@ -192,22 +194,7 @@ class Win32Platform : public Platform {
   void wakeAt(std::chrono::steady_clock::time_point when) override { wakeAt_ = when; }
 
   void showNote(Window& by, const std::string& text) override {
-    gLastNote = text;
-    const HWND owner = static_cast<Win32Window&>(by).hwnd();
-    if (!owner) return;
-    if (!gNote) {
-      gNote = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "STATIC", "",
-                              WS_POPUP | WS_BORDER | SS_CENTER, 0, 0, 0, 0, nullptr, nullptr,
-                              instance(), nullptr);
-      if (!gNote) return;
-    }
-    POINT at{10, 10};
-    ClientToScreen(owner, &at);
-    SetWindowTextA(gNote, text.c_str());
-    SetWindowPos(gNote, HWND_TOPMOST, at.x, at.y, 8 * static_cast<int>(text.size()) + 16, 22,
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    if (gNoteTimer) KillTimer(nullptr, gNoteTimer);
-    gNoteTimer = SetTimer(nullptr, 0, kNoteMilliseconds, hideNote);
+    showWin32Note(static_cast<Win32Window&>(by).hwnd(), text);
   }
 
  private:
@@ -247,6 +234,24 @@ class Win32Platform : public Platform {
 };
 
 }  // namespace
+
+void showWin32Note(HWND owner, const std::string& text) {
+  gLastNote = text;
+  if (!owner) return;
+  if (!gNote) {
+    gNote = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "STATIC", "",
+                            WS_POPUP | WS_BORDER | SS_CENTER, 0, 0, 0, 0, nullptr, nullptr,
+                            instance(), nullptr);
+    if (!gNote) return;
+  }
+  POINT at{10, 10};
+  ClientToScreen(owner, &at);
+  SetWindowTextA(gNote, text.c_str());
+  SetWindowPos(gNote, HWND_TOPMOST, at.x, at.y, 8 * static_cast<int>(text.size()) + 16, 22,
+               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  if (gNoteTimer) KillTimer(nullptr, gNoteTimer);
+  gNoteTimer = SetTimer(nullptr, 0, kNoteMilliseconds, hideNote);
+}
 
 const std::string& win32LastNote() {
   return gLastNote;

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "ui/platform/reading_order.h"
 #include "ui/platform/win32/win32_controls.h"
 
 namespace kestravin::platform {
@@ -240,6 +241,7 @@ void Win32Window::paintNow() {
 
 void Win32Window::show() {
   if (!hwnd_) return;
+  orderControls();
   UpdateWindow(hwnd_);
   // A window the user minimised comes back.
   ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
@@ -286,6 +288,29 @@ Rect Win32Window::outerRect() const {
   RECT r{};
   GetWindowRect(hwnd_, &r);
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// Controls already stacked in reading order stay where they are among the window's children
+// (the panels' windows among them, whose painting a move disturbs); otherwise each goes to the
+// bottom in turn.
+void Win32Window::orderControls() {
+  std::vector<Rect> rects;
+  for (const ControlBase* control : zoomed_) rects.push_back(control->placed());
+  std::vector<const ControlBase*> wanted;
+  for (const std::size_t k : readingOrder(rects)) wanted.push_back(zoomed_[k]);
+  std::vector<const ControlBase*> stacked;
+  for (HWND c = GetWindow(hwnd_, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    for (const ControlBase* control : zoomed_) {
+      if (control->hwnd() == c) stacked.push_back(control);
+    }
+  }
+  if (stacked == wanted) return;
+  for (const ControlBase* control : wanted) {
+    for (HWND hwnd : {control->label(), control->hwnd()}) {
+      if (hwnd)
+        SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
 }
 
 Button& Win32Window::addButton(std::string_view text, const Rect& rect, int id) {

@@ -69,6 +69,10 @@ class Win32Window : public Window {
     controls_.push_back(std::move(control));
     return made;
   }
+  /// Stacks the controls, each after its label, in reading order: the order Tab takes them
+  /// in and screen readers read them in. Done as the window is shown, once it has them all,
+  /// so that no order of only some of them moves any.
+  void orderControls();
 
   std::string className_;
   WindowKind kind_;
