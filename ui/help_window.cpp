@@ -30,6 +30,7 @@ bool HelpWindow::create() {
                                             {{platform::kKeyEscape, false, false, kHelpCloseId}}});
   if (!window_) return false;
   text_ = &window_->addListBox({kTextRect, 0, {}});
+  text_->setAccessibleName("Help text");
   close_ = &window_->addButton("Close", kCloseRect, kHelpCloseId);
   const std::vector<std::string> lines = helpLines(kLineWidth);
   text_->setRows(lines.size(), [&lines](std::size_t k, std::string& text) {
