@@ -173,7 +173,7 @@ TEST_F(GraphExport, SavePictureWritesExactlyThePixelsOfTheGraphBuffer) {
   const platform::Rect client = a.graphWindow().clientRect();
   const int w = std::min(png.w, client.w - 5);
   const int h = std::min(png.h, client.h - 5);
-  ASSERT_GT(w, png.w - 10);
+  ASSERT_GE(w, png.w - 1) << "at most the last column is under the frame";
   const std::vector<Rgb> shown = platform::testing::shownPixels(a.graphWindow(), {5, 5, w, h});
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {

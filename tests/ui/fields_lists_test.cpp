@@ -83,9 +83,12 @@ TEST_F(Desktop, ACharacterOfMoreThanOneByteIsRefusedAndNamed) {
   CountingApp& a = startApp();
   click(a.mainButton(ui::kOptionsId));
   platform::EditField& fit = a.optionControls().fitStringField();
+  // Passes until the field or the note shows the character taken or refused.
   const auto typed = [&](char32_t c) {
+    const std::string text = fit.text();
+    const std::string note = noteText();
     typeCharacter(fit, c);
-    for (int k = 0; k < 5; ++k) pass();
+    passUntil([&] { return fit.text() != text || noteText() != note; }, 200);
     return fit.text();
   };
   EXPECT_EQ(typed(U'\u20AC'), "Kestrel");

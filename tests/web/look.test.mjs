@@ -215,9 +215,12 @@ test('menus and notes at the windows\' size, and whole in the view', async () =>
     const fit = await fitOf(page);
     const menu = await rightClickMenu(page);
     await page.$$eval('.menu .entry', (es) => es.find((e) => e.textContent.includes('Faster')).click());
-    await page.waitForSelector('.note:not([hidden])');
-    sizes[zoom] = { menu: menu.text / fit,
-      note: await page.$eval('.note', (n) => n.getBoundingClientRect().height) / fit };
+    // Read as the note shows: it hides again after a second and a half.
+    const note = await (await page.waitForFunction(() => {
+      const shown = document.querySelector('.note:not([hidden])');
+      return shown && shown.getBoundingClientRect().height;
+    })).jsonValue();
+    sizes[zoom] = { menu: menu.text / fit, note: note / fit };
     assert.deepEqual(problems, []);
     await page.close();
   }

@@ -378,7 +378,7 @@ int main(int argc, char** argv) {
   RECT graphClient{};
   GetClientRect(graph, &graphClient);
   const int seen = std::min<int>(w, graphClient.right - 5);
-  check(seen > w - 10, "the graph window shows the picture's width (" + std::to_string(seen) + ")");
+  check(seen >= w - 1, "the graph window shows the picture's width (" + std::to_string(seen) + ")");
   int differ = 0;
   for (int y = 0; y < h && !saved.empty(); ++y) {
     for (int x = 0; x < seen; ++x)

@@ -9,7 +9,8 @@
 #
 # The prefix runs its programs on a Wine desktop of the display's size rather than as windows of
 # their own on the X display: without a window manager, Wine waits up to a second for X at each
-# window hidden, two seconds a test, and a test's windows behave the same on either.
+# window hidden, two seconds a test. On its desktop Wine draws the windows' frames itself, a
+# pixel wider than on X.
 set -euo pipefail
 wine=$1
 shift
@@ -49,7 +50,8 @@ mkdir -p "$(dirname "$WINEPREFIX")"
       fi
     fi
   fi
-  if ! grep -q '^"Desktop"="Default"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  if ! grep -q '^"Desktop"="Default"' "$WINEPREFIX/user.reg" 2>/dev/null ||
+     ! grep -q "^\"Default\"=\"$screen\"" "$WINEPREFIX/user.reg"; then
     on_wine_desktop > "$WINEPREFIX.desktop.log" 2>&1 ||
       { echo "Wine's desktop could not be set in $WINEPREFIX:" >&2; cat "$WINEPREFIX.desktop.log" >&2; exit 1; }
   fi

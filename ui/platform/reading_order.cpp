@@ -6,7 +6,7 @@ namespace kestravin::platform {
 
 namespace {
 
-using Part = std::vector<std::size_t>;
+using Group = std::vector<std::size_t>;
 
 // One axis of a rectangle: its start and its end.
 struct Extent {
@@ -18,15 +18,15 @@ Extent along(const Rect& r, bool vertical) {
   return vertical ? Extent{r.y, r.y + r.h} : Extent{r.x, r.x + r.w};
 }
 
-// Splits `part` along one axis where a gap of at least `gap` pixels runs between the pieces,
+// Splits `group` along one axis where a gap of at least `gap` pixels runs between the pieces,
 // in order along it.
-std::vector<Part> cut(std::span<const Rect> rects, Part part, bool vertical, int gap) {
-  std::stable_sort(part.begin(), part.end(), [&](std::size_t a, std::size_t b) {
+std::vector<Group> cut(std::span<const Rect> rects, Group group, bool vertical, int gap) {
+  std::stable_sort(group.begin(), group.end(), [&](std::size_t a, std::size_t b) {
     return along(rects[a], vertical).start < along(rects[b], vertical).start;
   });
-  std::vector<Part> pieces;
+  std::vector<Group> pieces;
   int reach = 0;
-  for (const std::size_t k : part) {
+  for (const std::size_t k : group) {
     const Extent e = along(rects[k], vertical);
     if (pieces.empty() || e.start >= reach + gap) {
       pieces.emplace_back();
@@ -38,13 +38,13 @@ std::vector<Part> cut(std::span<const Rect> rects, Part part, bool vertical, int
   return pieces;
 }
 
-void read(std::span<const Rect> rects, Part part, Part& order);
+void read(std::span<const Rect> rects, Group group, Group& order);
 
 // A row, left to right: the pieces between its gaps, each read on its own.
-void readRow(std::span<const Rect> rects, Part row, Part& order) {
-  std::vector<Part> pieces = cut(rects, row, false, 0);
+void readRow(std::span<const Rect> rects, Group row, Group& order) {
+  std::vector<Group> pieces = cut(rects, row, false, 0);
   if (pieces.size() > 1) {
-    for (Part& piece : pieces) read(rects, std::move(piece), order);
+    for (Group& piece : pieces) read(rects, std::move(piece), order);
     return;
   }
   std::stable_sort(row.begin(), row.end(), [&](std::size_t a, std::size_t b) {
@@ -53,20 +53,20 @@ void readRow(std::span<const Rect> rects, Part row, Part& order) {
   order.insert(order.end(), row.begin(), row.end());
 }
 
-void read(std::span<const Rect> rects, Part part, Part& order) {
-  if (part.size() < 2) {
-    order.insert(order.end(), part.begin(), part.end());
+void read(std::span<const Rect> rects, Group group, Group& order) {
+  if (group.size() < 2) {
+    order.insert(order.end(), group.begin(), group.end());
     return;
   }
-  std::vector<Part> columns = cut(rects, part, false, kColumnGutter);
+  std::vector<Group> columns = cut(rects, group, false, kColumnGutter);
   if (columns.size() > 1) {
-    for (Part& column : columns) read(rects, std::move(column), order);
+    for (Group& column : columns) read(rects, std::move(column), order);
     return;
   }
-  std::vector<Part> rows = cut(rects, std::move(part), true, 0);
+  std::vector<Group> rows = cut(rects, std::move(group), true, 0);
   readRow(rects, std::move(rows.front()), order);
   // Below the top row a gutter may run that the row crossed.
-  Part rest;
+  Group rest;
   for (std::size_t k = 1; k < rows.size(); ++k)
     rest.insert(rest.end(), rows[k].begin(), rows[k].end());
   read(rects, std::move(rest), order);
@@ -75,9 +75,9 @@ void read(std::span<const Rect> rects, Part part, Part& order) {
 }  // namespace
 
 std::vector<std::size_t> readingOrder(std::span<const Rect> rects) {
-  Part all(rects.size());
+  Group all(rects.size());
   for (std::size_t k = 0; k < all.size(); ++k) all[k] = k;
-  Part order;
+  Group order;
   order.reserve(all.size());
   read(rects, std::move(all), order);
   return order;

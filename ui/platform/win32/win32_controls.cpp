@@ -203,6 +203,19 @@ std::string typedCharacters(WPARAM wparam) {
   return std::string(1, static_cast<char>(wparam));
 }
 
+// Whether the field, which keeps its text in the system's code page, gives the character back
+// as the same byte: so on Western systems (1252) for every Latin-1 letter, while elsewhere one
+// the code page lacks is refused rather than read back as "?" or as another letter.
+bool sameByteInCodePage(WPARAM unit) {
+  if (unit < 0x20) return true;
+  const wchar_t wide = static_cast<wchar_t>(unit);
+  char byte = 0;
+  BOOL usedDefault = FALSE;
+  const int n =
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &wide, 1, &byte, 1, nullptr, &usedDefault);
+  return n == 1 && !usedDefault && static_cast<unsigned char>(byte) == unit;
+}
+
 bool isHighSurrogate(WPARAM unit) {
   return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -233,7 +246,7 @@ void Win32EditField::paste() {
   std::u32string wide;
   std::optional<std::string> text(std::in_place);
   for (const char32_t c : *line) {
-    if (c > 0xFF) wide += c;
+    if (c > 0xFF || !sameByteInCodePage(c)) wide += c;
     text->push_back(static_cast<char>(c));
   }
   if (!wide.empty()) {
@@ -261,7 +274,7 @@ LRESULT CALLBACK Win32EditField::filter(HWND hwnd, UINT message, WPARAM wparam, 
       self->highSurrogate_ = static_cast<char32_t>(wparam);
       return 0;
     }
-    if (wparam > 0xFF) {
+    if (wparam > 0xFF || !sameByteInCodePage(wparam)) {
       const bool pair = high != 0 && isLowSurrogate(wparam);
       self->refuse(std::u32string(
           1, pair ? 0x10000 + ((high - 0xD800) << 10) + (static_cast<char32_t>(wparam) - 0xDC00)
@@ -273,6 +286,12 @@ LRESULT CALLBACK Win32EditField::filter(HWND hwnd, UINT message, WPARAM wparam, 
       MessageBeep(MB_OK);
       return 0;
     }
+  }
+  // An input method's composed text is given back as WM_IME_CHAR, which passes the rule above,
+  // rather than put into the field whole by the field itself.
+  if (message == WM_IME_STARTCOMPOSITION || message == WM_IME_COMPOSITION ||
+      message == WM_IME_ENDCOMPOSITION) {
+    return DefWindowProcW(hwnd, message, wparam, lparam);
   }
   if (message == WM_PASTE) {
     self->paste();
