@@ -4,8 +4,11 @@ import { existsSync } from 'node:fs';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 
 import puppeteer from 'puppeteer-core';
+
+import { startServer } from '../../tools/serve.mjs';
 
 // The browser itself rather than Debian's launcher script, whose checks add nothing here.
 const kChromiumCandidates = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'];
@@ -32,6 +35,30 @@ const kFlags = [
   '--disable-features=Translate,MediaRouter,OptimizationHints',
   '--window-size=1024,768',
 ];
+
+/// For a test file: the built page in $KESTRAVIN_WEB_PAGE served on a free port and Chromium
+/// started before its tests, both ended after them. Without the page or Chromium the file is
+/// skipped (exit code 77). The returned site's url and browser are set once the tests begin.
+export function servePageForTests() {
+  const folder = process.env.KESTRAVIN_WEB_PAGE ?? '';
+  if (!existsSync(path.join(folder, 'index.html')) || !chromiumPath()) {
+    console.log('skipped: no built page in KESTRAVIN_WEB_PAGE, or no Chromium');
+    process.exit(77);
+  }
+  const site = { url: '', browser: null };
+  let server;
+  let chromium;
+  before(async () => {
+    ({ server, url: site.url } = await startServer(folder, 0));
+    chromium = await launchChromium();
+    site.browser = chromium.browser;
+  });
+  after(async () => {
+    await chromium?.close();
+    server?.close();
+  });
+  return site;
+}
 
 /// Starts headless Chromium with a fresh profile; close() also removes the profile.
 export async function launchChromium() {

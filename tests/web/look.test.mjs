@@ -6,38 +6,20 @@
 // KESTRAVIN_SHOTS names a folder to keep screenshots in (not for the tests' use).
 // (exit code 77: skipped, for want of the built page or of Chromium)
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { chromiumPath, launchChromium, openPage } from './browser.mjs';
-import { startServer } from '../../tools/serve.mjs';
+import { openPage, servePageForTests } from './browser.mjs';
 
-const pageFolder = process.env.KESTRAVIN_WEB_PAGE ?? '';
-if (!existsSync(path.join(pageFolder, 'index.html')) || !chromiumPath()) {
-  console.log('skipped: no built page in KESTRAVIN_WEB_PAGE, or no Chromium');
-  process.exit(77);
-}
+const site = servePageForTests();
 
 const MAIN = '.window[data-class=MAINCLASS]';
 const STATUS = `${MAIN} > .client > canvas`;
 
-let chromium;
-let server;
-let url;
-before(async () => {
-  ({ server, url } = await startServer(pageFolder, 0));
-  chromium = await launchChromium();
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
-
 async function openAt(query, ratio, width = 1280, height = 1100, touch = false) {
-  const opened = await openPage(chromium.browser);
+  const opened = await openPage(site.browser);
   await opened.page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch });
-  await opened.page.goto(`${url}index.html${query}`);
+  await opened.page.goto(`${site.url}index.html${query}`);
   await opened.page.waitForSelector('html[data-state=idle]', { timeout: 30000 });
   return opened;
 }

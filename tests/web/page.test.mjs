@@ -7,24 +7,18 @@
 // (exit code 77: skipped, for want of the built page or of Chromium)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import {
-  canvasPixels, captureDownloads, chromiumPath, launchChromium, openPage, pageMetrics,
-  schedulingCounts,
+  canvasPixels, captureDownloads, openPage, pageMetrics, schedulingCounts, servePageForTests,
 } from './browser.mjs';
-import { startServer } from '../../tools/serve.mjs';
 
-const pageFolder = process.env.KESTRAVIN_WEB_PAGE ?? '';
-if (!existsSync(path.join(pageFolder, 'index.html')) || !chromiumPath()) {
-  console.log('skipped: no built page in KESTRAVIN_WEB_PAGE, or no Chromium');
-  process.exit(77);
-}
+const site = servePageForTests();
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 const MAIN = '.window[data-class=MAINCLASS]';
@@ -37,26 +31,14 @@ const BLUE = [0, 0, 255, 255];
 const BLACK = [0, 0, 0, 255];
 const CURVE = [98, 4, 178, 255];
 
-let chromium;
-let server;
-let url;
-before(async () => {
-  ({ server, url } = await startServer(pageFolder, 0));
-  chromium = await launchChromium();
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
-
 // The page, loaded and settled: nothing more to do until the user acts. Its windows stand at
 // their own size, one pixel of a canvas to one of the program's, as the pixel checks read them:
 // a browser 546 pixels high leaves no room to scale them up.
 async function openKestravin(query = '', options = {}) {
-  const opened = await openPage(chromium.browser, options);
+  const opened = await openPage(site.browser, options);
   await opened.page.setViewport({ width: 1024, height: 546 });
   const started = performance.now();
-  await opened.page.goto(`${url}index.html${query}`);
+  await opened.page.goto(`${site.url}index.html${query}`);
   await settled(opened.page);
   opened.loadMs = performance.now() - started;
   return opened;
@@ -204,7 +186,7 @@ test('Step, Start/Stop, Reset, Options, Graphs and the details of a player', asy
 test('a seeded run\'s report downloads byte for byte as kestravin-sim writes it', async () => {
   const seed = 4242;
   const { page, problems } = await openKestravin(`?seed=${seed}`);
-  const downloads = await captureDownloads(chromium.browser);
+  const downloads = await captureDownloads(site.browser);
   const work = await mkdtemp(path.join(os.tmpdir(), 'kestravin-page-'));
   try {
     await press(page, MAIN, 'Options');
@@ -234,7 +216,7 @@ test('the context menus: the seed, Fast, and the graph saved as a picture and as
   async () => {
     const seed = 2024;
     const { page, problems } = await openKestravin(`?seed=${seed}`);
-    const downloads = await captureDownloads(chromium.browser);
+    const downloads = await captureDownloads(site.browser);
     const work = await mkdtemp(path.join(os.tmpdir(), 'kestravin-page-'));
     const menu = async (canvas) => {
       await page.click(canvas, { button: 'right' });
@@ -315,7 +297,7 @@ test('the context menus: the seed, Fast, and the graph saved as a picture and as
 async function paceOnThePage() {
   const { page, problems } = await openKestravin(
     `?seed=7&speed=10&FitString=${'kestravin'.repeat(6)}&MaxGen=1000000`);
-  const downloads = await captureDownloads(chromium.browser);
+  const downloads = await captureDownloads(site.browser);
   try {
     const startStop = await button(page, MAIN, 'Start/Stop');
     await startStop.click();
@@ -408,7 +390,7 @@ test('a report that would pass its limit asks first, and ends on a whole year', 
   const seed = 99;
   const limit = 12000;
   const { page, problems } = await openKestravin(`?seed=${seed}&reportLimit=${limit}`);
-  const downloads = await captureDownloads(chromium.browser);
+  const downloads = await captureDownloads(site.browser);
   const work = await mkdtemp(path.join(os.tmpdir(), 'kestravin-page-'));
   try {
     await press(page, MAIN, 'Options');
@@ -445,7 +427,7 @@ test('a report that would pass its limit asks first, and ends on a whole year', 
 // run shown stays.
 test('a run saved from the page opens again through the file picker', async () => {
   const { page, problems } = await openKestravin('?seed=77');
-  const downloads = await captureDownloads(chromium.browser);
+  const downloads = await captureDownloads(site.browser);
   const work = await mkdtemp(path.join(os.tmpdir(), 'kestravin-page-'));
   const list = `${MAIN} .list`;
   const yearLine = () => canvasPixels(page, STATUS, 0, 0, 95, 15);
@@ -516,7 +498,7 @@ test('a run saved from the page opens again through the file picker', async () =
 // The address's fitness string of characters of more than one byte is named.
 test('constants files: a bad one changes nothing, the fields save as one', async () => {
   const { page, problems } = await openKestravin('?seed=5');
-  const downloads = await captureDownloads(chromium.browser);
+  const downloads = await captureDownloads(site.browser);
   const work = await mkdtemp(path.join(os.tmpdir(), 'kestravin-page-'));
   try {
     const seed = await page.$eval('#seed', (e) => e.textContent);
@@ -554,8 +536,8 @@ test('constants files: a bad one changes nothing, the fields save as one', async
   assert.deepEqual(problems, []);
   await page.close();
 
-  const wide = await openPage(chromium.browser);
-  await wide.page.goto(`${url}index.html?fitString=a%E2%82%AC%F0%9F%98%80`);
+  const wide = await openPage(site.browser);
+  await wide.page.goto(`${site.url}index.html?fitString=a%E2%82%AC%F0%9F%98%80`);
   assert.match(await answer(wide.page, 'OK'), /U\+20AC U\+1F600/);
   await wide.page.close();
 });
@@ -580,9 +562,9 @@ test('a paused page schedules nothing for three seconds', async () => {
 
 // The page at a phone's, a tablet's and a big screen's size: touch emulated on the phone.
 async function openAt(width, height, touch = false, query = '') {
-  const opened = await openPage(chromium.browser);
+  const opened = await openPage(site.browser);
   await opened.page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
-  await opened.page.goto(`${url}index.html${query}`);
+  await opened.page.goto(`${site.url}index.html${query}`);
   await settled(opened.page);
   return opened;
 }
