@@ -15,26 +15,14 @@ namespace {
 using platform::testing::chooseMenuItem;
 using platform::testing::pasteOver;
 using test::CountingApp;
-using test::Desktop;
 
 constexpr std::size_t kTeamSize = 2;
 constexpr std::size_t kStartYear = 11;
 constexpr std::size_t kMaxPop = 12;
 
-class ConstantsFilesTest : public Desktop {
+class ConstantsFilesTest : public test::DesktopWithFileDialogs {
  protected:
-  void SetUp() override {
-    Desktop::SetUp();
-    test::testPlatform().setSaveDialogHandler(
-        [this](const platform::FileDialogDesc&) { return (folder / "saved.txt").string(); });
-    test::testPlatform().setOpenDialogHandler(
-        [this](const platform::FileDialogDesc&) { return opened; });
-  }
-  void TearDown() override {
-    test::testPlatform().setSaveDialogHandler({});
-    test::testPlatform().setOpenDialogHandler({});
-    Desktop::TearDown();
-  }
+  ConstantsFilesTest() : test::DesktopWithFileDialogs("saved.txt") {}
   bool open(CountingApp& a, const std::string& name, const std::string& bytes) {
     std::ofstream(folder / name, std::ios::binary) << bytes;
     opened = (folder / name).string();
@@ -42,8 +30,6 @@ class ConstantsFilesTest : public Desktop {
     pass();
     return chosen;
   }
-
-  std::optional<std::string> opened;
 };
 
 TEST_F(ConstantsFilesTest, SavedFieldsReadBackToTheSameValuesAndStartARun) {

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/test_folder.h"
@@ -143,6 +145,29 @@ class Desktop : public ::testing::Test {
   std::vector<std::string> messages;
   std::unique_ptr<CountingApp> app;
   int drawingsAtStartUp = 0;
+};
+
+// A desktop whose save dialogs answer a file of the given name in the test's folder, and whose
+// open dialogs answer `opened` (none: the user cancelled).
+class DesktopWithFileDialogs : public Desktop {
+ protected:
+  explicit DesktopWithFileDialogs(std::string savedName) : savedName_(std::move(savedName)) {}
+  void SetUp() override {
+    Desktop::SetUp();
+    testPlatform().setSaveDialogHandler(
+        [this](const platform::FileDialogDesc&) { return (folder / savedName_).string(); });
+    testPlatform().setOpenDialogHandler([this](const platform::FileDialogDesc&) { return opened; });
+  }
+  void TearDown() override {
+    testPlatform().setSaveDialogHandler({});
+    testPlatform().setOpenDialogHandler({});
+    Desktop::TearDown();
+  }
+
+  std::optional<std::string> opened;
+
+ private:
+  std::string savedName_;
 };
 
 }  // namespace test

@@ -15,22 +15,10 @@ namespace {
 using platform::testing::chooseMenuItem;
 using platform::testing::click;
 using test::CountingApp;
-using test::Desktop;
 
-class RunFilesTest : public Desktop {
+class RunFilesTest : public test::DesktopWithFileDialogs {
  protected:
-  void SetUp() override {
-    Desktop::SetUp();
-    test::testPlatform().setSaveDialogHandler(
-        [this](const platform::FileDialogDesc&) { return (folder / "moment.run").string(); });
-    test::testPlatform().setOpenDialogHandler(
-        [this](const platform::FileDialogDesc&) { return opened; });
-  }
-  void TearDown() override {
-    test::testPlatform().setSaveDialogHandler({});
-    test::testPlatform().setOpenDialogHandler({});
-    Desktop::TearDown();
-  }
+  RunFilesTest() : test::DesktopWithFileDialogs("moment.run") {}
   void steps(CountingApp& a, int years) {
     for (int k = 0; k < years; ++k) {
       click(a.mainButton(ui::kStepId));
@@ -40,8 +28,6 @@ class RunFilesTest : public Desktop {
   static std::string historyOf(const Simulation& run) {
     return formatHistoryCsv(run.history(), run.stats().year);
   }
-
-  std::optional<std::string> opened;
 };
 
 TEST_F(RunFilesTest, ASavedMomentComesBackPausedAndGoesOnAsItWould) {
