@@ -272,12 +272,7 @@ test('the context menus: the seed, Fast, and the graph saved as a picture and as
       assert.ok(picture.text.startsWith('\x89PNG\r\n\x1a\n'));
       assert.ok(picture.text.length > 440 * 340 * 3, 'every pixel stored');
 
-      await page.focus(`${GRAPH} .list`);
-      await page.keyboard.down('Control');
-      await page.keyboard.down('Shift');
-      await page.keyboard.press('S');
-      await page.keyboard.up('Shift');
-      await page.keyboard.up('Control');
+      await saveGraphData(page);
       const data = await downloads.next();
       assert.equal(data.name, 'history.csv');
       const lines = data.text.trimEnd().split(/\r?\n/);
@@ -291,6 +286,16 @@ test('the context menus: the seed, Fast, and the graph saved as a picture and as
     assert.deepEqual(problems, []);
     await page.close();
   });
+
+// Ctrl+Shift+S in the graph window: its data, downloaded.
+async function saveGraphData(page) {
+  await page.focus(`${GRAPH} .list`);
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('S');
+  await page.keyboard.up('Shift');
+  await page.keyboard.up('Control');
+}
 
 // Years a second of a run at speed 10 over four seconds, read from the graph's data, and the
 // share of the time the page's thread is busy meanwhile.
@@ -319,12 +324,7 @@ async function paceOnThePage() {
     const script = (after.ScriptDuration - before.ScriptDuration) / 4;
     await settled(page);
     await press(page, MAIN, 'Graphs');
-    await page.focus(`${GRAPH} .list`);
-    await page.keyboard.down('Control');
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('S');
-    await page.keyboard.up('Shift');
-    await page.keyboard.up('Control');
+    await saveGraphData(page);
     const data = await downloads.next();
     const years = data.text.trimEnd().split(/\r?\n/).length - 2;  // the heading and year 0
     console.log(`speed 10: ${years} years in ${seconds.toFixed(2)} s, ` +
